@@ -1,0 +1,71 @@
+// The automaton's model: one process-wide record holding the board, the
+// remembered start pattern, the statistics, the rules and the run flags.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int BoardSize = 60;
+constexpr int CellCount = BoardSize * BoardSize;
+
+// 60 x 60 cells stored column by column: cell (x, y) is at x * 60 + y.
+// A cell holds 0 (dead) or 1 (alive).
+using Grid = std::array<std::uint8_t, CellCount>;
+
+// Indexed by a live-neighbour count 0..8; each entry is 0 or 1.
+using RuleTable = std::array<std::uint8_t, 9>;
+
+enum Neighbourhood : std::uint8_t {
+    EightCell = 0, // the eight surrounding cells
+    FourCell = 1,  // the four orthogonal cells
+};
+
+struct Statistics {
+    std::uint16_t total;
+    std::uint16_t alive;
+    std::uint16_t dead;
+    std::int32_t births;  // wraps modulo 2^32
+    std::int32_t deaths;  // wraps modulo 2^32
+    double factor;        // births / deaths, 0 while deaths <= 0
+    std::int32_t steps;   // wraps modulo 2^32
+    std::uint16_t changes;
+};
+
+struct BoardState {
+    Grid current;
+    Grid saved;
+    Statistics statistics;
+    Neighbourhood neighbourhood;
+    std::uint8_t started;     // the start pattern of this run is remembered
+    std::uint8_t stepPending; // a single step waits for the next tick
+    RuleTable birth;
+    RuleTable survive;
+};
+
+// The one instance; static storage, so every byte starts at 0.
+extern BoardState boardState;
+
+constexpr int CellIndex(int x, int y) { return x * BoardSize + y; }
+
+constexpr bool OnBoard(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < BoardSize && y < BoardSize;
+}
+
+// Bounds-tested read of `current`: 0 for any position off the board.
+std::uint8_t CellAt(int x, int y);
+// Flips a cell of `current`; positions off the board are ignored.
+void ToggleCell(int x, int y);
+void ClearGrid();
+void SavePattern();    // current -> saved
+void RestorePattern(); // saved -> current
+// 360 random positions of `current` become alive; draws y, then x.
+void RandomFill();
+void ResetStatistics();
+void ApplyStartupDefaults();
+
+// Adds `amount` to a counter that wraps modulo 2^32 as two's complement.
+constexpr std::int32_t WrappingAdd(std::int32_t counter, std::uint32_t amount)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + amount);
+}

@@ -1,0 +1,60 @@
+// The text pattern format: 60 lines of 60 characters, "x" for a live cell and
+// a blank for a dead one, every line ended by CR LF (3720 bytes in all).
+#pragma once
+
+#include "engine/boardstate.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// A failed file operation; what() is the text the user sees.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user's text for a failed pattern file operation on `path`, from the
+// system's error number.
+std::string PatternErrorText(int error, const std::string &path);
+
+constexpr std::size_t PatternFileSize = BoardSize * (BoardSize + 2);
+
+// The file's bytes for a board.
+std::string EncodePattern(const Grid &grid);
+
+// Lenient reader: any byte but the blank is a live cell, an LF (or CR LF)
+// ends a line, a CR alone does not, byte 26 ends the input. A line shorter
+// than 60 characters leaves the rest of its row dead; characters past the
+// 60th and lines past the 60th are ignored; missing rows stay dead.
+class PatternParser {
+public:
+    void Feed(const std::uint8_t *data, std::size_t size);
+    // True once the input has ended: 60 rows read or byte 26 seen.
+    bool Ended() const { return ended_; }
+    // Ends the input; returns the board read.
+    const Grid &Finish();
+
+private:
+    void Put(std::uint8_t byte);
+    void EndRow();
+    void SetCell(bool alive);
+
+    Grid grid_{};
+    int row_ = 0;
+    int column_ = 0;
+    bool skipping_ = false;   // past the 60th character, waiting for LF
+    bool pendingCr_ = false;  // a CR whose meaning depends on the next byte
+    bool ended_ = false;
+};
+
+// Writes boardState.current to `path`, replacing any file there. The new
+// contents go to a temporary file beside the target that replaces it only
+// once everything is written, so a failure leaves the old file as it was.
+// Throws FileError.
+void WritePattern(const std::string &path);
+
+// Reads `path` into boardState.current. The board changes only when the
+// whole file was read. Throws FileError.
+void ReadPattern(const std::string &path);

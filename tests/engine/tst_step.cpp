@@ -1,0 +1,173 @@
+#include "engine/boardstate.h"
+#include "engine/random.h"
+#include "engine/step.h"
+#include "support/boardtext.h"
+#include "support/referencestep.h"
+
+#include <QtTest>
+
+#include <climits>
+#include <cstring>
+
+class TestStep : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void blinker();
+    void countNeighbours_data();
+    void countNeighbours();
+    void birthOnZeroFillsEmptyBoard();
+    void stillBoardStillCountsStep();
+    void factorStaysZeroWithoutDeaths();
+    void countersWrap();
+    void matchesPlainStep_data();
+    void matchesPlainStep();
+};
+
+void TestStep::init()
+{
+    ClearGrid();
+    ApplyStartupDefaults();
+    std::memset(&boardState.statistics, 0, sizeof boardState.statistics);
+}
+
+void TestStep::blinker()
+{
+    boardState.current = GridFromRows({"xxx"}, 10, 10);
+    StepGeneration();
+    QCOMPARE(RowsOf(boardState.current, 10, 9, 3, 3), std::string(".x./.x./.x."));
+    QCOMPARE(LiveCells(boardState.current), 3);
+    const Statistics &s = boardState.statistics;
+    QCOMPARE(s.births, 2);
+    QCOMPARE(s.deaths, 2);
+    QCOMPARE(s.changes, 4);
+    QCOMPARE(s.alive, 3);
+    QCOMPARE(s.dead, 3597);
+    QCOMPARE(s.total, 3600);
+    QCOMPARE(s.factor, 1.0);
+    QCOMPARE(s.steps, 1);
+}
+
+void TestStep::countNeighbours_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("expected");
+    // On a full board.
+    QTest::newRow("corner, eight") << int(EightCell) << 0 << 0 << 3;
+    QTest::newRow("corner, four") << int(FourCell) << 0 << 0 << 2;
+    QTest::newRow("middle, eight") << int(EightCell) << 30 << 30 << 8;
+    QTest::newRow("middle, four") << int(FourCell) << 30 << 30 << 4;
+    QTest::newRow("edge, eight") << int(EightCell) << 59 << 20 << 5;
+    QTest::newRow("just right of board, eight") << int(EightCell) << 60 << 5 << 3;
+    QTest::newRow("just right of board, four") << int(FourCell) << 60 << 5 << 1;
+    QTest::newRow("beyond corner, eight") << int(EightCell) << -1 << -1 << 1;
+    QTest::newRow("far off") << int(EightCell) << -5 << 70 << 0;
+}
+
+void TestStep::countNeighbours()
+{
+    QFETCH(int, mode);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, expected);
+    boardState.current.fill(1);
+    boardState.neighbourhood = Neighbourhood(mode);
+    QCOMPARE(int(CountNeighbours(x, y)), expected);
+}
+
+void TestStep::birthOnZeroFillsEmptyBoard()
+{
+    boardState.birth = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    StepGeneration();
+    QCOMPARE(LiveCells(boardState.current), CellCount);
+    QCOMPARE(boardState.statistics.births, 3600);
+    QCOMPARE(boardState.statistics.changes, 3600);
+    QCOMPARE(boardState.statistics.alive, 3600);
+    QCOMPARE(boardState.statistics.dead, 0);
+}
+
+void TestStep::stillBoardStillCountsStep()
+{
+    boardState.current = GridFromRows({"xx", "xx"}, 20, 20);
+    boardState.statistics.births = 3;
+    boardState.statistics.deaths = 2;
+    boardState.statistics.steps = 7;
+    StepGeneration();
+    QCOMPARE(RowsOf(boardState.current, 20, 20, 2, 2), std::string("xx/xx"));
+    QCOMPARE(boardState.statistics.changes, 0);
+    QCOMPARE(boardState.statistics.steps, 8);
+    QCOMPARE(boardState.statistics.factor, 1.5);
+}
+
+void TestStep::factorStaysZeroWithoutDeaths()
+{
+    boardState.current = GridFromRows({"x"}, 30, 30);
+    boardState.birth = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    boardState.survive.fill(1);
+    StepGeneration();
+    StepGeneration();
+    QVERIFY(boardState.statistics.births > 0);
+    QCOMPARE(boardState.statistics.deaths, 0);
+    QCOMPARE(boardState.statistics.factor, 0.0);
+}
+
+void TestStep::countersWrap()
+{
+    boardState.current = GridFromRows({"xxx"}, 10, 10);
+    boardState.statistics.births = INT_MAX;
+    boardState.statistics.deaths = INT_MAX - 1;
+    boardState.statistics.steps = INT_MAX;
+    StepGeneration();
+    const Statistics &s = boardState.statistics;
+    QCOMPARE(s.births, INT_MIN + 1);
+    QCOMPARE(s.deaths, INT_MIN);
+    QCOMPARE(s.steps, INT_MIN);
+    QCOMPARE(s.factor, 0.0); // deaths is negative now
+}
+
+void TestStep::matchesPlainStep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("density");
+    for (int mode : {int(EightCell), int(FourCell)})
+        for (int density : {5, 30, 50, 80, 100})
+            QTest::addRow("%s, %d%%", mode == EightCell ? "eight" : "four", density) << mode << density;
+}
+
+void TestStep::matchesPlainStep()
+{
+    QFETCH(int, mode);
+    QFETCH(int, density);
+    RandomSource random(std::uint64_t(mode * 1000 + density));
+    boardState.neighbourhood = Neighbourhood(mode);
+    for (int trial = 0; trial < 20; ++trial) {
+        for (auto &cell : boardState.current)
+            cell = random.Below(100) < std::uint32_t(density) ? 1 : 0;
+        for (int n = 0; n < 9; ++n) {
+            boardState.birth[n] = random.Below(2);
+            boardState.survive[n] = random.Below(2);
+        }
+        for (int generation = 0; generation < 5; ++generation) {
+            BoardState expected = boardState;
+            ReferenceStep(expected);
+            StepGeneration();
+            QCOMPARE(boardState.current, expected.current);
+            const Statistics &s = boardState.statistics;
+            const Statistics &e = expected.statistics;
+            QCOMPARE(s.total, e.total);
+            QCOMPARE(s.alive, e.alive);
+            QCOMPARE(s.dead, e.dead);
+            QCOMPARE(s.births, e.births);
+            QCOMPARE(s.deaths, e.deaths);
+            QCOMPARE(s.factor, e.factor);
+            QCOMPARE(s.steps, e.steps);
+            QCOMPARE(s.changes, e.changes);
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestStep)
+#include "tst_step.moc"

@@ -1,0 +1,277 @@
+#include "engine/boardstate.h"
+#include "engine/random.h"
+#include "patterns/patternfile.h"
+#include "support/boardtext.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QByteArray ToBytes(const std::string &text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// The file the writer would produce for the given rows (missing rows and
+// the rest of each row dead).
+QByteArray Canonical(const QList<QByteArray> &rows)
+{
+    QByteArray bytes;
+    for (int y = 0; y < 60; ++y) {
+        QByteArray row = y < rows.size() ? rows[y] : QByteArray();
+        for (char &c : row)
+            c = c == ' ' ? ' ' : 'x';
+        bytes += row.leftJustified(60, ' ', true) + "\r\n";
+    }
+    return bytes;
+}
+
+QByteArray Parsed(const QByteArray &input, bool byteByByte)
+{
+    PatternParser parser;
+    const auto *data = reinterpret_cast<const std::uint8_t *>(input.constData());
+    if (byteByByte) {
+        for (qsizetype i = 0; i < input.size(); ++i)
+            parser.Feed(data + i, 1);
+    } else {
+        parser.Feed(data, std::size_t(input.size()));
+    }
+    return ToBytes(EncodePattern(parser.Finish()));
+}
+
+std::string ErrorOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const FileError &error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+Grid RandomGrid(std::uint64_t seed)
+{
+    RandomSource random(seed);
+    Grid grid;
+    for (auto &cell : grid)
+        cell = std::uint8_t(random.Below(2));
+    return grid;
+}
+
+} // namespace
+
+class TestPatternFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_data();
+    void reads();
+    void writesEmptyBoard();
+    void writesLiveCell();
+    void roundTrip();
+    void replacesFileKeepingItsMode();
+    void errors_data();
+    void errors();
+    void tooManyOpenFiles();
+    void failedReadLeavesBoard();
+    void failedWriteLeavesOldFile();
+
+private:
+    QTemporaryDir dir_;
+    QString Path(const char *name) const { return dir_.filePath(name); }
+};
+
+void TestPatternFile::reads_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray full(60, 'o');
+    const QByteArray line = QByteArray("x x") + QByteArray(56, ' ') + "x";
+    QTest::newRow("empty file") << QByteArray() << Canonical({});
+    QTest::newRow("60 lines of o is a full board") << full.repeated(0) + (full + "\r\n").repeated(60)
+                                                   << Canonical(QList<QByteArray>(60, full));
+    QTest::newRow("3 lines leave the rest dead") << (line + "\r\n").repeated(3) << Canonical({line, line, line});
+    QTest::newRow("long line: first 60 count") << QByteArray(70, 'x') + "\r\n x\r\n"
+                                               << Canonical({QByteArray(60, 'x'), " x"});
+    QTest::newRow("Ctrl+Z first") << QByteArray("\x1a") + (full + "\r\n").repeated(60) << Canonical({});
+    QTest::newRow("Ctrl+Z mid row") << QByteArray("xx\x1axx\r\nxx\r\n") << Canonical({"xx"});
+    QTest::newRow("LF line ends") << (line + "\n").repeated(60) << Canonical(QList<QByteArray>(60, line));
+    QTest::newRow("CR line ends fill row 0 only") << (line + "\r").repeated(60) << Canonical({line});
+    QTest::newRow("any byte but blank lives") << QByteArray("\t\0 #*Xo\x7f\xff ", 10) + "\r\n"
+                                               << Canonical({QByteArray("xx xxxxxx ")});
+    QTest::newRow("short lines end their row") << QByteArray("x x\r\nxx\nx") << Canonical({"x x", "xx", "x"});
+    QTest::newRow("lone CR is a character") << QByteArray("x\rx\r\n x") << Canonical({"xxx", " x"});
+    QTest::newRow("CR at the very end") << QByteArray(" \r") << Canonical({" x"});
+    QTest::newRow("CR before Ctrl+Z") << QByteArray(" \r\x1ax") << Canonical({" x"});
+    QTest::newRow("lines past 60 ignored") << (line + "\r\n").repeated(61) + "xxxx"
+                                           << Canonical(QList<QByteArray>(60, line));
+    QTest::newRow("CR LF split after 60th") << full + "\r" + "\n" + "x" << Canonical({full, "x"});
+}
+
+void TestPatternFile::reads()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(Parsed(input, false), expected);
+    QCOMPARE(Parsed(input, true), expected);
+
+    // The same through a file.
+    const QString path = Path("read.life");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(input);
+    file.close();
+    boardState.current.fill(1);
+    ReadPattern(path.toStdString());
+    QCOMPARE(ToBytes(EncodePattern(boardState.current)), expected);
+}
+
+void TestPatternFile::writesEmptyBoard()
+{
+    ClearGrid();
+    const QString path = Path("empty.life");
+    WritePattern(path.toStdString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (QByteArray(60, ' ') + "\r\n").repeated(60));
+}
+
+void TestPatternFile::writesLiveCell()
+{
+    boardState.current = GridFromRows({"..x"});
+    const QByteArray bytes = ToBytes(EncodePattern(boardState.current));
+    QCOMPARE(bytes.size(), 3720);
+    QCOMPARE(bytes.left(62), QByteArray("  x") + QByteArray(57, ' ') + "\r\n");
+    QCOMPARE(bytes.count('x'), 1);
+}
+
+void TestPatternFile::roundTrip()
+{
+    const std::string path = Path("round.life").toStdString();
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        const Grid grid = RandomGrid(seed);
+        boardState.current = grid;
+        WritePattern(path);
+        ClearGrid();
+        ReadPattern(path);
+        QCOMPARE(boardState.current, grid);
+    }
+}
+
+void TestPatternFile::replacesFileKeepingItsMode()
+{
+    const QString path = Path("mode.life");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old contents that are longer than nothing");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ClearGrid();
+    WritePattern(path.toStdString());
+    QCOMPARE(QFileInfo(path).size(), 3720);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0640u);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("mode.life").size(), 1);
+}
+
+void TestPatternFile::errors_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("expected");
+    const QString missingFolder = Path("no such folder/a.life");
+    const QString fileAsFolder = Path("plain.txt/a.life");
+    QTest::newRow("read missing file") << Path("missing.life") << false << "File not found";
+    QTest::newRow("read in missing folder") << missingFolder << false << "Invalid filename";
+    QTest::newRow("write in missing folder") << missingFolder << true << "Invalid filename";
+    QTest::newRow("read below a file") << fileAsFolder << false << "Invalid filename";
+    QTest::newRow("write below a file") << fileAsFolder << true << "Invalid filename";
+    QTest::newRow("read a folder") << dir_.path() << false << "I/O error 21";
+    QTest::newRow("write a folder") << dir_.path() << true << "I/O error 21";
+    QTest::newRow("write a full disk") << "/dev/full" << true << "I/O error 28";
+    QTest::newRow("read unreadable memory") << "/proc/self/mem" << false << "I/O error 5";
+}
+
+void TestPatternFile::errors()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, write);
+    QFETCH(QString, expected);
+    QFile plain(Path("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const std::string name = path.toStdString();
+    const std::string text = write ? ErrorOf([&] { WritePattern(name); }) : ErrorOf([&] { ReadPattern(name); });
+    QCOMPARE(QString::fromStdString(text), expected);
+}
+
+void TestPatternFile::tooManyOpenFiles()
+{
+    const QString path = Path("ok.life");
+    ClearGrid();
+    WritePattern(path.toStdString());
+
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        held.push_back(fd);
+    const std::string text = ErrorOf([&] { ReadPattern(path.toStdString()); });
+    for (int fd : held)
+        ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(QString::fromStdString(text), QString("Too many open files"));
+}
+
+void TestPatternFile::failedReadLeavesBoard()
+{
+    // /proc/self/mem opens but fails on the first read.
+    const Grid before = RandomGrid(9);
+    boardState.current = before;
+    QVERIFY(ErrorOf([] { ReadPattern("/proc/self/mem"); }) != "no error");
+    QCOMPARE(boardState.current, before);
+}
+
+void TestPatternFile::failedWriteLeavesOldFile()
+{
+    const QString path = Path("keep.life");
+    boardState.current = RandomGrid(4);
+    WritePattern(path.toStdString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+
+    // A file size limit makes the write fail part-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+    boardState.current = RandomGrid(5);
+    const std::string text = ErrorOf([&] { WritePattern(path.toStdString()); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QCOMPARE(QString::fromStdString(text), QString("I/O error 27"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("keep.life");
+    QCOMPARE(left, QStringList{"keep.life"});
+}
+
+QTEST_APPLESS_MAIN(TestPatternFile)
+#include "tst_patternfile.moc"
