@@ -1,10 +1,15 @@
 # The desktop program: board view, windows and program entry.
 set(CMAKE_AUTOMOC ON)
 
+include(cmake/gui-artwork.cmake)
+include(cmake/gui-export.cmake)
+include(cmake/gui-dialogs.cmake)
+
 add_library(tessaly_gui STATIC)
 target_sources(tessaly_gui PRIVATE
     view/boardpicture.cpp view/boardpicture.h)
-target_link_libraries(tessaly_gui PUBLIC tessaly_patterns Qt6::Widgets)
+target_link_libraries(tessaly_gui PUBLIC tessaly_patterns tessaly_artwork tessaly_export
+                                         tessaly_dialogs Qt6::Widgets)
 
 add_executable(tessaly app/main.cpp)
 target_link_libraries(tessaly PRIVATE tessaly_gui)

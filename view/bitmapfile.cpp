@@ -1,0 +1,4 @@
+#include "view/bitmapfile.h"
+
+QByteArray EncodeBitmap(const QImage &) { return {}; }
+void WriteBitmapFile(const QString &, const QImage &) {}
