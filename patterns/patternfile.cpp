@@ -239,7 +239,7 @@ void WritePattern(const std::string &path)
     WriteReplacing(target, bytes, NewFileMode());
 }
 
-void ReadPattern(const std::string &path)
+Grid ReadPatternFile(const std::string &path)
 {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -258,8 +258,19 @@ void ReadPattern(const std::string &path)
             break;
         parser.Feed(buffer, static_cast<std::size_t>(n));
     }
-    const Grid &grid = parser.Finish();
+    const Grid grid = parser.Finish();
     if (const int error = fd.Close())
         Fail(error, path);
-    boardState.current = grid;
+    return grid;
+}
+
+void ReadPattern(const std::string &path)
+{
+    boardState.current = ReadPatternFile(path);
+}
+
+bool FileExists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

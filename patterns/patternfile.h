@@ -55,6 +55,13 @@ private:
 // Throws FileError.
 void WritePattern(const std::string &path);
 
+// Reads the board stored in `path`. Throws FileError.
+Grid ReadPatternFile(const std::string &path);
+
 // Reads `path` into boardState.current. The board changes only when the
 // whole file was read. Throws FileError.
 void ReadPattern(const std::string &path);
+
+// True when `path` names a file (or a link to one); folders, devices and
+// missing names are not files.
+bool FileExists(const std::string &path);

@@ -1,0 +1,98 @@
+#include "ui/infoform.h"
+
+#include "engine/boardstate.h"
+#include "ui/formfont.h"
+#include "ui/mainwindow.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+TInfo_Form *Info_Form = nullptr;
+
+TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    Info_Form = this;
+    setWindowTitle(QStringLiteral("Info"));
+    setFont(FormFont());
+    resize(239, 200);
+    move(982, 249);
+
+    QFont bold = font();
+    bold.setBold(true);
+    const struct {
+        int top;
+        const char *caption;
+        QLabel **value;
+    } rows[] = {
+        {8, "Cells total", &Label9},        {24, "Cells alive", &Label10},
+        {40, "Cells dead", &Label11},       {64, "Total birdths", &Label12},
+        {80, "Total deaths", &Label13},     {96, "Population factor", &Label14},
+        {120, "Steps counter", &Label15},   {144, "Last cycle changes", &Label16},
+    };
+    for (const auto &row : rows) {
+        auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
+        caption->move(8, row.top);
+        caption->adjustSize();
+        QLabel *value = new QLabel(QStringLiteral("0"), this);
+        value->setFont(bold);
+        value->setMinimumWidth(95);
+        value->move(136, row.top);
+        value->adjustSize();
+        *row.value = value;
+    }
+}
+
+namespace {
+void SetValue(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+} // namespace
+
+void RefreshStatistics()
+{
+    const Statistics &s = boardState.statistics;
+    const QChar separator = QLocale().decimalPoint().front();
+    SetValue(Info_Form->Label9, QString::number(s.total));
+    SetValue(Info_Form->Label10, QString::number(s.alive));
+    SetValue(Info_Form->Label11, QString::number(s.dead));
+    SetValue(Info_Form->Label12, QString::number(s.births));
+    SetValue(Info_Form->Label13, QString::number(s.deaths));
+    SetValue(Info_Form->Label14, FormatFactor(s.factor, separator));
+    SetValue(Info_Form->Label15, QString::number(s.steps));
+    SetValue(Info_Form->Label16, QString::number(s.changes));
+    Form1->SetPanel(2, QStringLiteral("Step: %1").arg(s.steps));
+}
+
+QString FormatFactor(double factor, QChar separator)
+{
+    // Five significant digits; the rounded value's exponent decides the form.
+    // (std::to_chars ignores the C locale, unlike printf.)
+    char buffer[64];
+    char *end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::scientific, 4).ptr;
+    const char *e = std::find(buffer, end, 'e');
+    const int exponent = std::atoi(e + 1);
+
+    QString text;
+    if (exponent >= 5) {
+        // The first digit, then the other digits without trailing zeros.
+        text = QString::fromLatin1(buffer, e - buffer);
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+        text += 'E' + QString::number(exponent);
+    } else {
+        const int decimals = exponent >= 0 ? 4 - exponent : 5;
+        end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::fixed, decimals).ptr;
+        text = QString::fromLatin1(buffer, end - buffer);
+        if (decimals == 0)
+            text += '.';
+        text += QString(5 - decimals, '0');
+    }
+    return text.replace('.', separator);
+}

@@ -1,0 +1,34 @@
+// The statistics window: the counters of the last generation and since the
+// last full reset, as labelled numbers.
+#pragma once
+
+#include <QChar>
+#include <QLabel>
+#include <QWidget>
+
+class TInfo_Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TInfo_Form(QWidget *parent = nullptr);
+
+    QLabel *Label9;  // total
+    QLabel *Label10; // alive
+    QLabel *Label11; // dead
+    QLabel *Label12; // births
+    QLabel *Label13; // deaths
+    QLabel *Label14; // factor
+    QLabel *Label15; // steps
+    QLabel *Label16; // changes
+};
+
+extern TInfo_Form *Info_Form;
+
+// Copies the statistics into the window and the generation number into the
+// main window's status bar.
+void RefreshStatistics();
+
+// The population factor as shown: fixed point with exactly five decimals
+// after rounding to five significant digits, or a short scientific form
+// ("1.2346E5") from 100000 up.
+QString FormatFactor(double factor, QChar separator);

@@ -1,0 +1,423 @@
+#include "ui/mainwindow.h"
+
+#include "engine/boardstate.h"
+#include "engine/presets.h"
+#include "engine/step.h"
+#include "patterns/extension.h"
+#include "patterns/patternfile.h"
+#include "ui/about.h"
+#include "ui/artwork.h"
+#include "ui/customselect.h"
+#include "ui/filedialog.h"
+#include "ui/formfont.h"
+#include "ui/infoform.h"
+#include "ui/messages.h"
+#include "ui/runcontrol.h"
+#include "view/bitmapfile.h"
+#include "view/boardpicture.h"
+
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMenuBar>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string LocalPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+{
+    // The painting routines reach the board through Form1, and the creation
+    // handler below already paints.
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Tessaly"));
+    setFont(FormFont());
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(619, 679);
+    setCentralWidget(client);
+    CreateControls(client);
+    CreateMenus();
+    ConnectHandlers();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    RunCommand([this] { FormCreate(); });
+}
+
+void TForm1::CreateControls(QWidget *client)
+{
+    Start_Button = new QPushButton(QStringLiteral("Start"), client);
+    Start_Button->setGeometry(8, 8, 49, 21);
+    Step_Button = new QPushButton(QStringLiteral(">"), client);
+    Step_Button->setGeometry(56, 8, 25, 21);
+
+    ComboBox1 = new QComboBox(client);
+    for (const Preset &preset : PresetTable)
+        ComboBox1->addItem(ToQString(preset.caption));
+    ComboBox1->addItem(ToQString(CustomCaption));
+    ComboBox1->setMaxVisibleItems(9);
+    ComboBox1->setGeometry(88, 8, 177, 21);
+
+    ComboBox2 = new QComboBox(client);
+    for (std::string_view caption : NeighbourhoodList)
+        ComboBox2->addItem(ToQString(caption));
+    ComboBox2->setGeometry(272, 8, 113, 21);
+
+    Label1 = new QLabel(QStringLiteral("Speed"), client);
+    Label1->move(392, 13);
+    Label1->adjustSize();
+
+    TrackBar = new QSlider(Qt::Horizontal, client);
+    TrackBar->setGeometry(424, 8, 145, 25);
+    TrackBar->setRange(1, 20);
+    TrackBar->setValue(4);
+    TrackBar->setPageStep(2);
+    TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setTickInterval(1);
+    // Kept as the control's description; no tooltip is shown.
+    TrackBar->setAccessibleDescription(QStringLiteral("Select time step value"));
+
+    Chart_Button = new ImageControl(client);
+    Chart_Button->setGeometry(576, 5, 32, 32);
+    Chart_Button->picture = PieChartPixmap().toImage();
+
+    Panel2 = new QFrame(client);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setGeometry(8, 40, 603, 2);
+
+    Panel1 = new QFrame(client);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setGeometry(8, 48, 603, 603);
+    Board = new ImageControl(Panel1);
+    Board->setGeometry(1, 1, 600, 600);
+    Board->setAttribute(Qt::WA_OpaquePaintEvent); // the picture covers it
+
+    StatusBar = new QStatusBar(client);
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setGeometry(0, 679 - 19, 619, 19);
+    const struct {
+        const char *text;
+        int width; // 0: the rest
+    } panels[] = {{"Coordinates:", 105}, {"Neighbours:", 75}, {"Step: 0", 100}, {"Time interval: 200 ms", 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(QString::fromLatin1(panels[i].text));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (panels[i].width)
+            panel->setFixedWidth(panels[i].width);
+        StatusBar->addWidget(panel, panels[i].width ? 0 : 1);
+        StatusPanels[i] = panel;
+    }
+
+    Timer = new QTimer(this);
+    Timer->setTimerType(Qt::PreciseTimer);
+    Timer->setInterval(200);
+
+    Open = new FileDialog(this, QFileDialog::AcceptOpen,
+                          {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)")},
+                          QString());
+    Save = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("Game of Life files (*.life)")},
+                          QStringLiteral("Game of life"));
+    SavePicture = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)")},
+                                 QStringLiteral("Game of fife"));
+
+    setTabOrder(ComboBox1, Start_Button);
+    setTabOrder(Start_Button, ComboBox2);
+    setTabOrder(ComboBox2, TrackBar);
+    setTabOrder(TrackBar, Step_Button);
+    ComboBox1->setFocus();
+}
+
+void TForm1::CreateMenus()
+{
+    // The text after the tab is what the menu shows for the key.
+    auto item = [](QMenu *menu, const char *caption, const char *keyText, QList<QKeySequence> keys) {
+        QString text = QString::fromLatin1(caption);
+        if (*keyText)
+            text += '\t' + QString::fromLatin1(keyText);
+        QAction *action = menu->addAction(text);
+        action->setShortcuts(keys);
+        return action;
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    Newgame1 = item(file, "New game", "Ctrl+N", {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    Newgame1->setIcon(MenuPixmap(MenuPicture::NewPage));
+    Opengamefile1 = item(file, "Load game from file", "Ctrl+O", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    Opengamefile1->setIcon(MenuPixmap(MenuPicture::Folder));
+    Savegamestate1 = item(file, "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    Savegamestate1->setIcon(MenuPixmap(MenuPicture::Floppy));
+    file->addSeparator();
+    Savegameasbmp1 = item(file, "Save game as bmp", "Shift+Ctrl+O", {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O)});
+    Savegameasbmp1->setIcon(MenuPixmap(MenuPicture::Landscape));
+    file->addSeparator();
+    Quit1 = item(file, "Quit", "Esc", {QKeySequence(Qt::Key_Escape)});
+
+    QMenu *game = menuBar()->addMenu(QStringLiteral("Game"));
+    Start1 = item(game, "Start", "Space", {QKeySequence(Qt::Key_Space)});
+    Start1->setIcon(MenuPixmap(MenuPicture::StartDisc));
+    Onestepforward1 = item(game, "One step forward", "Enter",
+                           {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Onestepforward1->setIcon(MenuPixmap(MenuPicture::StartDisc));
+    Reset1 = item(game, "Reset", "BkSp", {QKeySequence(Qt::Key_Backspace)});
+    game->addSeparator();
+    Randomseed1 = item(game, "Random seed", "R", {QKeySequence(Qt::Key_R)});
+    // No key of its own: Ctrl+N belongs to New game.
+    Notify = item(game, "Notify about stable states", "", {});
+    Notify->setCheckable(true);
+    Notify->setChecked(true);
+    // In a group of its own so that its check shows as a bullet; the group
+    // still lets it be unchecked.
+    auto *bullet = new QActionGroup(this);
+    bullet->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    bullet->addAction(Notify);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    About2 = item(help, "About", "", {});
+}
+
+void TForm1::ShareShortcutsWith(QWidget *window)
+{
+    for (QAction *action : {Newgame1, Opengamefile1, Savegamestate1, Savegameasbmp1, Quit1, Start1,
+                            Onestepforward1, Reset1, Randomseed1})
+        window->addAction(action);
+}
+
+void TForm1::ConnectHandlers()
+{
+    // Every handler runs as a command: an error it raises is shown in the
+    // error box and the program goes on.
+    auto command = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Start_Button, &QPushButton::clicked, this, command(&TForm1::Start_ButtonClick));
+    connect(Step_Button, &QPushButton::clicked, this, command(&TForm1::Step_ButtonClick));
+    connect(ComboBox1, &QComboBox::activated, this, command(&TForm1::ComboBox1Change));
+    connect(ComboBox2, &QComboBox::activated, this, command(&TForm1::ComboBox2Change));
+    connect(TrackBar, &QSlider::valueChanged, this, command(&TForm1::TrackBarChange));
+    connect(TrackBar, &QSlider::sliderReleased, this, command(&TForm1::TrackBarChange));
+    connect(Timer, &QTimer::timeout, this, command(&TForm1::TimerTimer));
+    connect(Board, &ImageControl::MouseDown, this, &TForm1::BoardMouseDown);
+    connect(Board, &ImageControl::MouseMove, this, &TForm1::BoardMouseMove);
+    connect(Chart_Button, &ImageControl::MouseDown, this, &TForm1::Chart_ButtonMouseDown);
+    connect(Chart_Button, &ImageControl::MouseUp, this, &TForm1::Chart_ButtonMouseUp);
+
+    connect(Newgame1, &QAction::triggered, this, command(&TForm1::Newgame1Click));
+    connect(Opengamefile1, &QAction::triggered, this, command(&TForm1::Opengamefile1Click));
+    connect(Savegamestate1, &QAction::triggered, this, command(&TForm1::Savegamestate1Click));
+    connect(Savegameasbmp1, &QAction::triggered, this, command(&TForm1::Savegameasbmp1Click));
+    connect(Quit1, &QAction::triggered, this, command(&TForm1::Quit1Click));
+    connect(Start1, &QAction::triggered, this, command(&TForm1::Start_ButtonClick));
+    connect(Onestepforward1, &QAction::triggered, this, command(&TForm1::Step_ButtonClick));
+    connect(Reset1, &QAction::triggered, this, command(&TForm1::Reset1Click));
+    connect(Randomseed1, &QAction::triggered, this, command(&TForm1::Randomseed1Click));
+    connect(About2, &QAction::triggered, this, command(&TForm1::About2Click));
+}
+
+void TForm1::SetPanel(int index, const QString &text)
+{
+    StatusPanels[index]->setText(text);
+}
+
+QString TForm1::PanelText(int index) const
+{
+    return StatusPanels[index]->text();
+}
+
+void TForm1::FormCreate()
+{
+    ClearGrid();
+    SavePattern();
+    PrepareBoardImage();
+    PaintBackground();
+    PaintCells();
+    ApplyStartupDefaults();
+    LoadFromCommandLine(QCoreApplication::arguments().mid(1));
+}
+
+void TForm1::LoadFromCommandLine(const QStringList &arguments)
+{
+    if (arguments.size() != 1 || arguments[0].isEmpty() || !FileExists(LocalPath(arguments[0])))
+        return;
+    ReadPattern(LocalPath(arguments[0]));
+    PaintCells();
+    ShowLoadedName(arguments[0]);
+}
+
+void TForm1::ShowLoadedName(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    // "[*]" would be taken for the window's modified mark; doubled it is literal.
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("Tessaly - [") + name + ']');
+}
+
+void TForm1::Start_ButtonClick()
+{
+    if (Timer->isActive()) {
+        StopRun();
+        return;
+    }
+    if (!boardState.started) {
+        SavePattern();
+        boardState.started = 1;
+    }
+    StartRun();
+}
+
+void TForm1::Step_ButtonClick()
+{
+    boardState.stepPending = 1;
+    StartRun();
+}
+
+void TForm1::TimerTimer()
+{
+    StepGeneration();
+    PaintCells();
+    RefreshStatistics();
+    const Statistics &s = boardState.statistics;
+    if (s.changes == 0 && Notify->isChecked()) {
+        StopRun();
+        ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                    s.alive != 0 ? QStringLiteral("That state is stable and there will be no futher changes.")
+                                 : QStringLiteral("All cells are dead and there will be no futher changes."));
+    }
+    if (boardState.stepPending) {
+        StopRun();
+        boardState.stepPending = 0;
+    }
+}
+
+void TForm1::TrackBarChange()
+{
+    const int interval = TrackBar->value() * 50;
+    // Setting an interval restarts a running timer: only a new one does.
+    if (Timer->interval() != interval)
+        Timer->setInterval(interval);
+    SetPanel(3, QStringLiteral("Time interval: %1ms").arg(interval));
+}
+
+void TForm1::Reset1Click()
+{
+    ResetAll();
+    RestorePattern();
+    PaintBackground();
+    PaintCells();
+    boardState.started = 0;
+}
+
+void TForm1::Newgame1Click()
+{
+    ResetAll();
+    SavePattern();
+}
+
+void TForm1::Randomseed1Click()
+{
+    StopRun();
+    RandomFill();
+    PaintBackground();
+    PaintCells();
+}
+
+void TForm1::ComboBox1Change()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index == CustomIndex)
+        Custom_Select->exec();
+    else
+        ApplyPreset(index);
+}
+
+void TForm1::ComboBox2Change()
+{
+    SelectNeighbourhood(ComboBox2->currentIndex());
+}
+
+void TForm1::Quit1Click()
+{
+    close();
+}
+
+void TForm1::About2Click()
+{
+    About->exec();
+}
+
+void TForm1::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    const QPoint cell = CellFromPixel(x, y);
+    ToggleCell(cell.x(), cell.y());
+    PaintCells();
+}
+
+void TForm1::BoardMouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    const QPoint cell = CellFromPixel(x, y);
+    const int count = CountNeighbours(cell.x(), cell.y());
+    SetPanel(0, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
+    SetPanel(1, QStringLiteral("Neighbours: %1").arg(count));
+}
+
+void TForm1::Chart_ButtonMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    Chart_Button->move(Chart_Button->pos() + QPoint(1, 1));
+}
+
+void TForm1::Chart_ButtonMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    Chart_Button->move(Chart_Button->pos() - QPoint(1, 1));
+    Info_Form->show();
+    Info_Form->raise();
+    Info_Form->activateWindow();
+}
+
+void TForm1::Opengamefile1Click()
+{
+    if (!Open->Execute())
+        return;
+    const QString name = Open->fileName;
+    if (name.isEmpty() || !FileExists(LocalPath(name)))
+        return;
+    StopRun();
+    // Read before resetting, so that a file that cannot be read leaves the
+    // board, the start pattern, the statistics and the caption as they were.
+    const Grid loaded = ReadPatternFile(LocalPath(name));
+    ResetAll();
+    boardState.current = loaded;
+    PaintCells();
+    ShowLoadedName(name);
+}
+
+void TForm1::Savegamestate1Click()
+{
+    if (!Save->Execute() || Save->fileName.isEmpty())
+        return;
+    StopRun();
+    WritePattern(WithExtension(LocalPath(Save->fileName), ".life"));
+}
+
+void TForm1::Savegameasbmp1Click()
+{
+    StopRun();
+    if (!SavePicture->Execute())
+        return;
+    const std::string path = WithExtension(LocalPath(SavePicture->fileName), ".bmp");
+    WriteBitmapFile(QFile::decodeName(QByteArray::fromStdString(path)), Board->picture);
+}

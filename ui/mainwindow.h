@@ -1,0 +1,91 @@
+// The main window: the board, the run controls, the rule and neighbourhood
+// lists, the speed slider, the status bar and the menus.
+#pragma once
+
+#include "view/imagecontrol.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <array>
+
+class FileDialog;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Makes the menu's keys work while `window` is the active window too.
+    void ShareShortcutsWith(QWidget *window);
+
+    void SetPanel(int index, const QString &text);
+    QString PanelText(int index) const;
+
+    QPushButton *Start_Button;
+    QPushButton *Step_Button;
+    QComboBox *ComboBox1; // rule
+    QComboBox *ComboBox2; // neighbourhood
+    QLabel *Label1;
+    QSlider *TrackBar;
+    ImageControl *Chart_Button;
+    QFrame *Panel2;
+    QFrame *Panel1;
+    ImageControl *Board;
+    QStatusBar *StatusBar;
+    std::array<QLabel *, 4> StatusPanels;
+    QTimer *Timer;
+    FileDialog *Open;
+    FileDialog *Save;
+    FileDialog *SavePicture;
+
+    QAction *Newgame1;
+    QAction *Opengamefile1;
+    QAction *Savegamestate1;
+    QAction *Savegameasbmp1;
+    QAction *Quit1;
+    QAction *Start1;
+    QAction *Onestepforward1;
+    QAction *Reset1;
+    QAction *Randomseed1;
+    QAction *Notify;
+    QAction *About2;
+
+    // Handlers.
+    void FormCreate();
+    void LoadFromCommandLine(const QStringList &arguments);
+    void Start_ButtonClick();
+    void Step_ButtonClick();
+    void TimerTimer();
+    void TrackBarChange();
+    void Reset1Click();
+    void Newgame1Click();
+    void Randomseed1Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void Quit1Click();
+    void About2Click();
+    void BoardMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void BoardMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void Chart_ButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Chart_ButtonMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Opengamefile1Click();
+    void Savegamestate1Click();
+    void Savegameasbmp1Click();
+
+private:
+    void CreateControls(QWidget *client);
+    void CreateMenus();
+    void ConnectHandlers();
+    void ShowLoadedName(const QString &path);
+};
+
+extern TForm1 *Form1;

@@ -1,0 +1,53 @@
+#include "view/imagecontrol.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void ImageControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+}
+
+bool ImageControl::Reported(const QMouseEvent *event) const
+{
+    return captured_ || rect().contains(event->position().toPoint());
+}
+
+void ImageControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        captured_ = true;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+// Each press of a double-click is a press of its own.
+void ImageControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!Reported(event))
+        return;
+    const QPoint at = event->position().toPoint();
+    emit MouseMove(event->modifiers(), at.x(), at.y());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool reported = Reported(event);
+    if (event->button() == Qt::LeftButton)
+        captured_ = false;
+    if (!reported)
+        return;
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(event->button(), event->modifiers(), at.x(), at.y());
+}
