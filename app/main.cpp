@@ -1,8 +1,6 @@
-#include "ui/about.h"
 #include "ui/artwork.h"
-#include "ui/customselect.h"
-#include "ui/infoform.h"
 #include "ui/mainwindow.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,11 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setWindowIcon(ApplicationIcon());
 
-    new TForm1;
-    new TInfo_Form;
-    new TCustom_Select;
-    new TAbout;
-    Form1->ShareShortcutsWith(Info_Form);
+    CreateWindows(QApplication::arguments().mid(1));
 
     // Centred on the screen.
     Form1->adjustSize();
@@ -27,9 +21,6 @@ int main(int argc, char *argv[])
     Form1->show();
     const int result = QApplication::exec();
 
-    delete About;
-    delete Custom_Select;
-    delete Info_Form;
-    delete Form1;
+    DestroyWindows();
     return result;
 }

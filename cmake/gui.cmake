@@ -13,7 +13,8 @@ add_library(tessaly_gui STATIC
     ui/infoform.cpp ui/infoform.h
     ui/mainwindow.cpp ui/mainwindow.h
     ui/messages.cpp ui/messages.h
-    ui/runcontrol.cpp ui/runcontrol.h)
+    ui/runcontrol.cpp ui/runcontrol.h
+    ui/startup.cpp ui/startup.h)
 target_link_libraries(tessaly_gui PUBLIC tessaly_patterns tessaly_artwork tessaly_export
                                          tessaly_dialogs Qt6::Widgets)
 

@@ -17,7 +17,6 @@
 #include "view/boardpicture.h"
 
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
@@ -38,7 +37,7 @@ std::string LocalPath(const QString &path)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint)
@@ -57,7 +56,7 @@ TForm1::TForm1(QWidget *parent)
     ConnectHandlers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    RunCommand([this] { FormCreate(); });
+    RunCommand([&] { FormCreate(arguments); });
 }
 
 void TForm1::CreateControls(QWidget *client)
@@ -239,7 +238,7 @@ QString TForm1::PanelText(int index) const
     return StatusPanels[index]->text();
 }
 
-void TForm1::FormCreate()
+void TForm1::FormCreate(const QStringList &arguments)
 {
     ClearGrid();
     SavePattern();
@@ -247,7 +246,7 @@ void TForm1::FormCreate()
     PaintBackground();
     PaintCells();
     ApplyStartupDefaults();
-    LoadFromCommandLine(QCoreApplication::arguments().mid(1));
+    LoadFromCommandLine(arguments);
 }
 
 void TForm1::LoadFromCommandLine(const QStringList &arguments)

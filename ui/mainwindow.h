@@ -22,7 +22,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // `arguments`: the command line without the program's name.
+    explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
 
     // Makes the menu's keys work while `window` is the active window too.
     void ShareShortcutsWith(QWidget *window);
@@ -60,7 +61,7 @@ public:
     QAction *About2;
 
     // Handlers.
-    void FormCreate();
+    void FormCreate(const QStringList &arguments);
     void LoadFromCommandLine(const QStringList &arguments);
     void Start_ButtonClick();
     void Step_ButtonClick();

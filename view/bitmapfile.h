@@ -5,10 +5,16 @@
 #include <QImage>
 #include <QString>
 
-// The file's bytes for a picture: a 54-byte header, no colour table, rows
-// bottom first, each padded to a multiple of four bytes.
+// The file's bytes for a picture of any format: a 54-byte header, no colour
+// table, rows bottom first, each pixel as blue, green, red and each row
+// padded with zero bytes to a multiple of four bytes. 601 x 601 pixels give
+// 1,084,258 bytes.
 QByteArray EncodeBitmap(const QImage &picture);
 
 // Writes the picture to `path`, replacing any file there only once the whole
-// file is written. Throws FileError.
+// file is written, so a failure leaves the old file as it was and no partial
+// file behind. A symbolic link is followed and the file it names replaced;
+// a device or pipe is written in place. Throws FileError:
+// 'Cannot create file "<absolute path>". <system's reason>' when the file
+// cannot be created, "Stream write error" when writing fails part-way.
 void WriteBitmapFile(const QString &path, const QImage &picture);

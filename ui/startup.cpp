@@ -1,0 +1,27 @@
+#include "ui/startup.h"
+
+#include "ui/about.h"
+#include "ui/customselect.h"
+#include "ui/infoform.h"
+#include "ui/mainwindow.h"
+
+void CreateWindows(const QStringList &arguments)
+{
+    new TForm1(arguments);
+    new TInfo_Form;
+    new TCustom_Select;
+    new TAbout;
+    Form1->ShareShortcutsWith(Info_Form);
+}
+
+void DestroyWindows()
+{
+    delete About;
+    delete Custom_Select;
+    delete Info_Form;
+    delete Form1;
+    About = nullptr;
+    Custom_Select = nullptr;
+    Info_Form = nullptr;
+    Form1 = nullptr;
+}
