@@ -9,7 +9,6 @@ add_library(tessaly_gui STATIC
     view/boardpicture.cpp view/boardpicture.h
     view/imagecontrol.cpp view/imagecontrol.h
     ui/filedialog.cpp ui/filedialog.h
-    ui/formfont.cpp ui/formfont.h
     ui/infoform.cpp ui/infoform.h
     ui/mainwindow.cpp ui/mainwindow.h
     ui/messages.cpp ui/messages.h

@@ -1,14 +1,12 @@
 #include "ui/formfont.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 
 QFont FormFont()
 {
     const QString preferred = QStringLiteral("MS Sans Serif");
-    QFont font = QFontDatabase::families().contains(preferred)
-        ? QFont(preferred)
-        : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QFontDatabase::hasFamily(preferred) ? QFont(preferred)
+                                                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(11);
     return font;
 }

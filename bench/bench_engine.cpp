@@ -1,0 +1,175 @@
+// Time per operation of the automaton and of the pattern files. The run loop
+// computes one generation per timer tick, 50 ms apart at the fastest, so the
+// step's figure is the one that matters while a run goes on; the file
+// operations run once per menu command.
+#include "engine/boardstate.h"
+#include "engine/random.h"
+#include "engine/step.h"
+#include "patterns/patternfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// About half the cells alive, the same board in every run.
+Grid HalfFullBoard()
+{
+    RandomSource source(0x7E55A1);
+    Grid grid{};
+    for (std::uint8_t &cell : grid)
+        cell = static_cast<std::uint8_t>(source.Below(2));
+    return grid;
+}
+
+Grid GliderBoard()
+{
+    Grid grid{};
+    for (const auto &[x, y] : {std::pair{6, 3}, {7, 4}, {5, 5}, {6, 5}, {7, 5}})
+        grid[CellIndex(x, y)] = 1;
+    return grid;
+}
+
+// A new folder under the system's temporary folder (TMPDIR), removed with
+// everything in it at the end of the benchmark.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::string name = (error ? std::filesystem::path("/tmp") : base) / "tessaly-bench-XXXXXX";
+        if (::mkdtemp(name.data()))
+            path_ = name;
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    bool Made() const { return !path_.empty(); }
+    std::string File(const char *name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void BM_StepGeneration(benchmark::State &state, Neighbourhood mode)
+{
+    const Grid start = HalfFullBoard();
+    ApplyStartupDefaults(); // "Game of life [23/3]"
+    boardState.neighbourhood = mode;
+    ResetStatistics();
+    for (auto _ : state) {
+        // Every generation starts from the half-full board again, since a
+        // board left to run thins out; the 3600-byte copy is in the figure.
+        boardState.current = start;
+        StepGeneration();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_StepGeneration, EightCell, EightCell);
+BENCHMARK_CAPTURE(BM_StepGeneration, FourCell, FourCell);
+
+void BM_RandomFill(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ClearGrid(); // so that every fill starts from an empty board
+        RandomFill();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RandomFill);
+
+// Reading a full 3720-byte file: open, read, parse, close.
+void BM_ReadPattern(benchmark::State &state)
+{
+    TempFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = folder.File("glider.life");
+    std::ofstream(path, std::ios::binary) << EncodePattern(GliderBoard());
+    if (std::filesystem::file_size(path) != PatternFileSize) {
+        state.SkipWithError("the pattern file was not written");
+        return;
+    }
+    ClearGrid();
+    try {
+        for (auto _ : state) {
+            ReadPattern(path);
+            benchmark::ClobberMemory();
+        }
+    } catch (const FileError &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (boardState.current != GliderBoard())
+        state.SkipWithError("the board read is not the one written");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PatternFileSize));
+}
+BENCHMARK(BM_ReadPattern);
+
+// The reader's parsing alone, on the same 3720 bytes in memory.
+void BM_ParsePattern(benchmark::State &state)
+{
+    const std::string bytes = EncodePattern(GliderBoard());
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    for (auto _ : state) {
+        PatternParser parser;
+        parser.Feed(data, bytes.size());
+        benchmark::DoNotOptimize(parser.Finish());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ParsePattern);
+
+// Saving the board as the menu command does: a temporary file beside the
+// target, written, flushed to the disk with fsync, closed and renamed over
+// the target. The fsync dominates, and depends on the file system that
+// holds TMPDIR.
+void BM_WritePattern(benchmark::State &state)
+{
+    TempFolder folder;
+    if (!folder.Made()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = folder.File("glider.life");
+    boardState.current = GliderBoard();
+    try {
+        for (auto _ : state)
+            WritePattern(path);
+    } catch (const FileError &error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (std::filesystem::file_size(path) != PatternFileSize)
+        state.SkipWithError("the file written does not have 3720 bytes");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PatternFileSize));
+}
+BENCHMARK(BM_WritePattern)->UseRealTime();
+
+// The writer's encoding alone: the file's bytes in memory, no file.
+void BM_EncodePattern(benchmark::State &state)
+{
+    const Grid grid = HalfFullBoard();
+    for (auto _ : state) {
+        std::string bytes = EncodePattern(grid);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PatternFileSize));
+}
+BENCHMARK(BM_EncodePattern);
+
+} // namespace

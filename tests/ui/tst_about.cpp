@@ -1,0 +1,109 @@
+#include "ui/about.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int LeftOpen = -1;
+
+// Runs `dialog` modally and calls `during` inside its loop; a dialog that is
+// still open afterwards is ended with LeftOpen, so a fault cannot hang the test.
+int ExecWith(QDialog &dialog, const std::function<void()> &during)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        during();
+        if (dialog.isVisible())
+            dialog.done(LeftOpen);
+    });
+    return dialog.exec();
+}
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window();
+    void closing_data();
+    void closing();
+};
+
+void TestAbout::window()
+{
+    TAbout about;
+    QCOMPARE(About, &about);
+    QCOMPARE(about.parentWidget(), nullptr);
+    QCOMPARE(about.windowType(), Qt::Dialog);
+    QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(about.size(), QSize(500, 375));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+
+    QCOMPARE(about.Image1->geometry(), QRect(0, 0, 500, 375));
+    QCOMPARE(about.Image1->pixmap().size(), QSize(500, 375));
+    QVERIFY(!about.Image1->hasScaledContents());
+    QCOMPARE(about.Button1->geometry(), QRect(8, 344, 75, 21));
+    QCOMPARE(about.Button1->text(), QString("Zamknij"));
+    // The button lies above the picture and is the only control taking focus.
+    QCOMPARE(about.childAt(QPoint(40, 354)), about.Button1);
+    QList<QWidget *> focusable;
+    for (QWidget *child : about.findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            focusable << child;
+    QCOMPARE(focusable, QList<QWidget *>({about.Button1}));
+
+    // Centred on the screen every time it is shown.
+    const QRect screen = about.screen()->geometry();
+    const QPoint centred(screen.x() + (screen.width() - 500) / 2,
+                         screen.y() + (screen.height() - 375) / 2);
+    QList<QPoint> places;
+    for (int opening = 0; opening < 2; ++opening)
+        ExecWith(about, [&] {
+            places << about.frameGeometry().topLeft();
+            about.move(screen.topLeft());
+            about.Button1Click();
+        });
+    QCOMPARE(places, QList<QPoint>({centred, centred}));
+}
+
+void TestAbout::closing_data()
+{
+    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("mouse click") << 0 << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+}
+
+void TestAbout::closing()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    TAbout about;
+    // Two openings: the button has the focus each time the window is shown.
+    for (int opening = 0; opening < 2; ++opening) {
+        bool buttonFocused = false;
+        const int result = ExecWith(about, [&] {
+            buttonFocused = about.focusWidget() == about.Button1;
+            if (key == 0)
+                QTest::mouseClick(about.Button1, Qt::LeftButton);
+            else
+                QTest::keyClick(about.Button1, Qt::Key(key),
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        });
+        QVERIFY(buttonFocused);
+        QCOMPARE(result != LeftOpen, closes);
+        QVERIFY(!about.isVisible());
+    }
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

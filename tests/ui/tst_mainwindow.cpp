@@ -1,0 +1,390 @@
+#include "engine/presets.h"
+#include "patterns/patternfile.h"
+#include "support/boardtext.h"
+#include "support/program.h"
+#include "ui/about.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpGeometry_data();
+    void startUpGeometry();
+    void startUpState();
+    void menuItems_data();
+    void menuItems();
+    void commandLine_data();
+    void commandLine();
+    void commandLineReadError();
+    void commandLineThenReset();
+    void clicksToggleCells();
+    void hoverReadout_data();
+    void hoverReadout();
+    void hoverFollowsLeftPressOffBoard();
+    void chartPictureOpensStatistics();
+    void shortcutsReachMenuFirst();
+    void shortcutsWorkInStatisticsWindow();
+    void noShortcutsUnderModalWindow();
+    void ruleListByKeyboard();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestMainWindow::startUpGeometry_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Start") << "Start_Button" << QRect(8, 8, 49, 21);
+    QTest::newRow("Step") << "Step_Button" << QRect(56, 8, 25, 21);
+    QTest::newRow("rule list") << "ComboBox1" << QRect(88, 8, 177, 21);
+    QTest::newRow("neighbourhood list") << "ComboBox2" << QRect(272, 8, 113, 21);
+    QTest::newRow("slider") << "TrackBar" << QRect(424, 8, 145, 25);
+    QTest::newRow("chart") << "Chart_Button" << QRect(576, 5, 32, 32);
+    QTest::newRow("separator") << "Panel2" << QRect(8, 40, 603, 2);
+    QTest::newRow("board frame") << "Panel1" << QRect(8, 48, 603, 603);
+    QTest::newRow("board") << "Board" << QRect(1, 1, 600, 600);
+    QTest::newRow("status bar") << "StatusBar" << QRect(0, 660, 619, 19);
+}
+
+void TestMainWindow::startUpGeometry()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, geometry);
+    Program program;
+    const QHash<QString, QWidget *> controls = {
+        {"Start_Button", Form1->Start_Button}, {"Step_Button", Form1->Step_Button},
+        {"ComboBox1", Form1->ComboBox1},       {"ComboBox2", Form1->ComboBox2},
+        {"TrackBar", Form1->TrackBar},         {"Chart_Button", Form1->Chart_Button},
+        {"Panel2", Form1->Panel2},             {"Panel1", Form1->Panel1},
+        {"Board", Form1->Board},               {"StatusBar", Form1->StatusBar},
+    };
+    QCOMPARE(controls[control]->geometry(), geometry);
+}
+
+void TestMainWindow::startUpState()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
+    QCOMPARE(Form1->centralWidget()->size(), QSize(619, 679));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
+    QCOMPARE(Form1->Step_Button->text(), QString(">"));
+    QCOMPARE(Form1->Label1->text(), QString("Speed"));
+    QCOMPARE(Form1->Label1->pos(), QPoint(392, 13));
+
+    QStringList rules;
+    for (int i = 0; i < Form1->ComboBox1->count(); ++i)
+        rules << Form1->ComboBox1->itemText(i);
+    QCOMPARE(rules.size(), 9);
+    QCOMPARE(rules.first(), QString("Game of life [23/3]"));
+    QCOMPARE(rules.last(), QString("Custom..."));
+    QCOMPARE(Form1->ComboBox1->currentIndex(), 0);
+    QCOMPARE(Form1->ComboBox2->itemText(0), QString("Moore's"));
+    QCOMPARE(Form1->ComboBox2->itemText(1), QString("von Neumann's"));
+    QCOMPARE(Form1->ComboBox2->currentIndex(), 0);
+
+    QCOMPARE(Form1->TrackBar->minimum(), 1);
+    QCOMPARE(Form1->TrackBar->maximum(), 20);
+    QCOMPARE(Form1->TrackBar->value(), 4);
+    QVERIFY(Form1->TrackBar->toolTip().isEmpty());
+    QVERIFY(!Form1->Timer->isActive());
+    QCOMPARE(Form1->Timer->interval(), 200);
+    QVERIFY(Form1->Notify->isChecked());
+
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates:"));
+    QCOMPARE(Form1->PanelText(1), QString("Neighbours:"));
+    QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
+    QCOMPARE(Form1->PanelText(3), QString("Time interval: 200 ms"));
+    QCOMPARE(Form1->StatusPanels[0]->width(), 105);
+    QCOMPARE(Form1->StatusPanels[1]->width(), 75);
+    QCOMPARE(Form1->StatusPanels[2]->width(), 100);
+
+    QCOMPARE(QApplication::focusWidget(), Form1->ComboBox1);
+    QList<QWidget *> order;
+    for (QWidget *w = Form1->ComboBox1; order.size() < 5; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    QCOMPARE(order, (QList<QWidget *>{Form1->ComboBox1, Form1->Start_Button, Form1->ComboBox2,
+                                      Form1->TrackBar, Form1->Step_Button}));
+
+    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(boardState.statistics.total, 0);
+    QCOMPARE(boardState.birth, PresetTable[0].birth);
+    QCOMPARE(boardState.survive, PresetTable[0].survive);
+    QCOMPARE(boardState.neighbourhood, EightCell);
+}
+
+void TestMainWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("New game") << "File" << "New game\tCtrl+N" << QKeySequence("Ctrl+N");
+    QTest::newRow("Load") << "File" << "Load game from file\tCtrl+O" << QKeySequence("Ctrl+O");
+    QTest::newRow("Save") << "File" << "Save game to file\tCtrl+S" << QKeySequence("Ctrl+S");
+    QTest::newRow("Export") << "File" << "Save game as bmp\tShift+Ctrl+O" << QKeySequence("Ctrl+Shift+O");
+    QTest::newRow("Quit") << "File" << "Quit\tEsc" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Start") << "Game" << "Start\tSpace" << QKeySequence(Qt::Key_Space);
+    QTest::newRow("Step") << "Game" << "One step forward\tEnter" << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Reset") << "Game" << "Reset\tBkSp" << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
+    QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
+    QTest::newRow("About") << "Help" << "About" << QKeySequence();
+}
+
+void TestMainWindow::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    Program program;
+    QStringList menus;
+    QAction *found = nullptr;
+    for (QAction *top : Form1->menuBar()->actions()) {
+        menus << top->text();
+        if (top->text() == menu)
+            for (QAction *item : top->menu()->actions())
+                if (item->text() == text)
+                    found = item;
+    }
+    QCOMPARE(menus, (QStringList{"File", "Game", "Help"}));
+    QVERIFY2(found, qPrintable(text));
+    QCOMPARE(found->shortcut(), key);
+}
+
+void TestMainWindow::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("loads");
+    const QString file = dir_.filePath("gun.life");
+    QTest::newRow("one file") << QStringList{file} << true;
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("two") << QStringList{file, file} << false;
+    QTest::newRow("empty") << QStringList{""} << false;
+    QTest::newRow("missing") << QStringList{dir_.filePath("missing.life")} << false;
+    QTest::newRow("folder") << QStringList{dir_.path()} << false;
+}
+
+void TestMainWindow::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, loads);
+    QFile file(dir_.filePath("gun.life"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(" o\r\n  o\r\nooo\r\n");
+    file.close();
+
+    Program program(arguments);
+    QCOMPARE(LiveCells(boardState.current), loads ? 5 : 0);
+    QCOMPARE(Form1->windowTitle(), loads ? QString("Tessaly - [gun.life]") : QString("Tessaly"));
+    QCOMPARE(Form1->Board->picture.pixel(15, 5) & 0xFFFFFF, loads ? 0u : 0xFFFFFFu);
+    QCOMPARE(LiveCells(boardState.saved), 0);
+    QCOMPARE(boardState.statistics.dead, 0);
+    QVERIFY(program.messages.empty());
+}
+
+void TestMainWindow::commandLineReadError()
+{
+    // It exists but fails on the first read.
+    Program program({"/proc/self/mem"});
+    QCOMPARE(program.messages.size(), 1u);
+    QCOMPARE(program.messages[0].caption, QString("Tessaly"));
+    QCOMPARE(program.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(program.messages[0].text, QString("I/O error 5."));
+    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
+    QCOMPARE(boardState.birth, PresetTable[0].birth); // start-up went on
+}
+
+void TestMainWindow::commandLineThenReset()
+{
+    QFile file(dir_.filePath("blinker.life"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\nxxx\n");
+    file.close();
+    Program program({file.fileName()});
+    QCOMPARE(LiveCells(boardState.current), 3);
+    Form1->Reset1->trigger();
+    QCOMPARE(LiveCells(boardState.current), 0);
+}
+
+void TestMainWindow::clicksToggleCells()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 25));
+    QCOMPARE(int(CellAt(1, 2)), 1);
+    QCOMPARE(Form1->Board->picture.pixel(15, 25) & 0xFFFFFF, 0u);
+    QTest::mouseClick(Form1->Board, Qt::RightButton, {}, QPoint(595, 595));
+    QCOMPARE(int(CellAt(59, 59)), 1);
+    // A double-click (press, release, double-click, release) is two presses.
+    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseDClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
+    QCOMPARE(int(CellAt(30, 30)), 0);
+    QCOMPARE(LiveCells(boardState.current), 2);
+    QCOMPARE(boardState.statistics.alive, 0);
+    QCOMPARE(int(boardState.started), 0);
+}
+
+void TestMainWindow::hoverReadout_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<int>("neighbourhood");
+    QTest::addColumn<QString>("coordinates");
+    QTest::addColumn<QString>("neighbours");
+    // Live cells at (0,1), (1,0) and (1,1).
+    QTest::newRow("first cell, eight") << QPoint(0, 0) << 0 << "Coordinates: [1,1]" << "Neighbours: 3";
+    QTest::newRow("first cell, four") << QPoint(5, 5) << 1 << "Coordinates: [1,1]" << "Neighbours: 2";
+    QTest::newRow("last cell") << QPoint(599, 599) << 0 << "Coordinates: [60,60]" << "Neighbours: 0";
+    QTest::newRow("grid line") << QPoint(9, 10) << 0 << "Coordinates: [1,2]" << "Neighbours: 2";
+    QTest::newRow("left of board") << QPoint(-15, 5) << 0 << "Coordinates: [0,1]" << "Neighbours: 1";
+    QTest::newRow("right of board") << QPoint(600, 0) << 0 << "Coordinates: [61,1]" << "Neighbours: 0";
+}
+
+void TestMainWindow::hoverReadout()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(int, neighbourhood);
+    QFETCH(QString, coordinates);
+    QFETCH(QString, neighbours);
+    Program program;
+    boardState.current = GridFromRows({".x", "xx"});
+    Form1->ComboBox2->setCurrentIndex(neighbourhood);
+    Form1->ComboBox2Change();
+    Form1->BoardMouseMove({}, pixel.x(), pixel.y());
+    QCOMPARE(Form1->PanelText(0), coordinates);
+    QCOMPARE(Form1->PanelText(1), neighbours);
+}
+
+void TestMainWindow::hoverFollowsLeftPressOffBoard()
+{
+    Program program;
+    ImageControl *board = Form1->Board;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(board, &event);
+    };
+    // A right press: positions beyond the edge are not reported.
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {-15, 5}, Qt::NoButton, Qt::RightButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates:"));
+    send(QEvent::MouseButtonRelease, {-15, 5}, Qt::RightButton, Qt::NoButton);
+    // A left press: they are, until the release.
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {-15, 5}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [0,1]"));
+    send(QEvent::MouseButtonRelease, {-15, 5}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, {700, 5}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [0,1]"));
+}
+
+void TestMainWindow::chartPictureOpensStatistics()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    ImageControl *chart = Form1->Chart_Button;
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(chart->pos(), QPoint(577, 6));
+    QVERIFY(!Info_Form->isVisible());
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(chart->pos(), QPoint(576, 5));
+    QVERIFY(Info_Form->isVisible());
+
+    // A right press released outside the picture is not seen.
+    Info_Form->hide();
+    QTest::mousePress(chart, Qt::RightButton, {}, QPoint(10, 10));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-40, 10), chart->mapToGlobal(QPointF(-40, 10)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &release);
+    QCOMPARE(chart->pos(), QPoint(577, 6));
+    QVERIFY(!Info_Form->isVisible());
+}
+
+void TestMainWindow::shortcutsReachMenuFirst()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    Form1->Start_Button->setFocus();
+    QTest::keyClick(Form1->Start_Button, Qt::Key_Space);
+    QVERIFY(Form1->Timer->isActive()); // started once, not started and paused
+    QCOMPARE(Form1->Start_Button->text(), QString("Pause"));
+    QTest::keyClick(Form1->Start_Button, Qt::Key_Space);
+    QVERIFY(!Form1->Timer->isActive());
+
+    Form1->Step_Button->setFocus();
+    QTest::keyClick(Form1->Step_Button, Qt::Key_Return);
+    QCOMPARE(int(boardState.stepPending), 1);
+    QVERIFY(Form1->Timer->isActive());
+
+    // R on the rule list scatters cells instead of searching the list.
+    Form1->ComboBox1->setFocus();
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_R);
+    QVERIFY(LiveCells(boardState.current) > 300);
+    QVERIFY(!Form1->Timer->isActive());
+    QCOMPARE(Form1->ComboBox1->currentIndex(), 0);
+
+    // Arrow keys still reach the slider.
+    Form1->TrackBar->setFocus();
+    QTest::keyClick(Form1->TrackBar, Qt::Key_Right);
+    QCOMPARE(Form1->TrackBar->value(), 5);
+    QCOMPARE(Form1->PanelText(3), QString("Time interval: 250ms"));
+
+    QTest::keyClick(Form1->TrackBar, Qt::Key_Backspace);
+    QCOMPARE(LiveCells(boardState.current), 0);
+    QTest::keyClick(Form1->TrackBar, Qt::Key_Escape);
+    QVERIFY(!Form1->isVisible());
+}
+
+void TestMainWindow::shortcutsWorkInStatisticsWindow()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    Info_Form->show();
+    Info_Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Info_Form));
+    QTest::keyClick(Info_Form, Qt::Key_Space);
+    QVERIFY(Form1->Timer->isActive());
+    QTest::keyClick(Info_Form, Qt::Key_Escape);
+    QVERIFY(!Form1->isVisible());
+}
+
+void TestMainWindow::noShortcutsUnderModalWindow()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    bool active = true;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(About));
+        QTest::keyClick(About, Qt::Key_Space);
+        QTest::keyClick(About, Qt::Key_R);
+        active = Form1->Timer->isActive();
+        About->close();
+    });
+    Form1->About2->trigger();
+    QVERIFY(!active);
+    QCOMPARE(LiveCells(boardState.current), 0);
+}
+
+void TestMainWindow::ruleListByKeyboard()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QCOMPARE(QApplication::focusWidget(), Form1->ComboBox1);
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    QCOMPARE(Form1->ComboBox1->currentIndex(), 1);
+    QCOMPARE(boardState.survive, PresetTable[1].survive);
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    QCOMPARE(boardState.birth, PresetTable[2].birth);
+    Form1->ComboBox2->setFocus();
+    QTest::keyClick(Form1->ComboBox2, Qt::Key_Down);
+    QCOMPARE(boardState.neighbourhood, FourCell);
+    QCOMPARE(boardState.birth, PresetTable[2].birth);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,79 @@
+#include "ui/about.h"
+
+#include "ui/artwork.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+TAbout *About = nullptr;
+
+namespace {
+
+// Places the whole window in the middle of its screen.
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2);
+}
+
+} // namespace
+
+TAbout::TAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    About = this;
+    // Not shown, as the window has no caption bar.
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(500, 375);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 500, 375);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap::fromImage(AboutPicture()));
+
+    // Created after the picture, so it lies on top of it.
+    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 344, 75, 21);
+    connect(Button1, &QPushButton::clicked, this, &TAbout::Button1Click);
+}
+
+TAbout::~TAbout()
+{
+    if (About == this)
+        About = nullptr;
+}
+
+void TAbout::Button1Click()
+{
+    close();
+}
+
+void TAbout::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        CentreOnScreen(this);
+        Button1->setFocus(Qt::OtherFocusReason);
+    }
+    // QDialog::showEvent would only place the window, which is done above.
+    QWidget::showEvent(event);
+}
+
+void TAbout::keyPressEvent(QKeyEvent *event)
+{
+    // Only the button closes the window: Esc does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
