@@ -2,6 +2,7 @@
 // computes one generation per timer tick, 50 ms apart at the fastest, so the
 // step's figure is the one that matters while a run goes on; the file
 // operations run once per menu command.
+#include "bench/boards.h"
 #include "engine/boardstate.h"
 #include "engine/random.h"
 #include "engine/step.h"
@@ -17,16 +18,6 @@
 #include <system_error>
 
 namespace {
-
-// About half the cells alive, the same board in every run.
-Grid HalfFullBoard()
-{
-    RandomSource source(0x7E55A1);
-    Grid grid{};
-    for (std::uint8_t &cell : grid)
-        cell = static_cast<std::uint8_t>(source.Below(2));
-    return grid;
-}
 
 Grid GliderBoard()
 {

@@ -1,5 +1,7 @@
 #include "ui/filedialog.h"
 
+#include <QApplication>
+
 std::deque<std::optional<QString>> FileDialog::nextAnswers;
 
 FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QStringList &filters,
@@ -23,7 +25,13 @@ bool FileDialog::Execute()
     }
     selectNameFilter(filter_);
     selectFile(fileName);
-    if (exec() != Accepted)
+    const int result = exec();
+    // Return typed while the name completion's list is open accepts the
+    // dialog but leaves the list on screen, where it would keep taking every
+    // key from the main window. The dialog has gone, so it goes too.
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    if (result != Accepted)
         return false;
     fileName = selectedFiles().value(0);
     filter_ = selectedNameFilter();

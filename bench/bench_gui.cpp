@@ -1,0 +1,89 @@
+// Time per operation of the desktop program's parts: painting the board, the
+// whole timer tick (generation, painting, statistics) and the bitmap export.
+// The windows are created offscreen, as at start-up.
+#include "bench/boards.h"
+#include "engine/boardstate.h"
+#include "engine/step.h"
+#include "ui/infoform.h"
+#include "ui/mainwindow.h"
+#include "ui/startup.h"
+#include "view/bitmapfile.h"
+#include "view/boardpicture.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_PaintCells(benchmark::State &state)
+{
+    boardState.current = HalfFullBoard();
+    for (auto _ : state) {
+        PaintCells();
+        benchmark::DoNotOptimize(Form1->Board->picture.constBits());
+    }
+}
+BENCHMARK(BM_PaintCells);
+
+// One tick as the timer runs it. The board is put back each time (a 3600-byte
+// copy, included) so that every tick works on a busy half-full board.
+void BM_TimerTick(benchmark::State &state)
+{
+    const Grid board = HalfFullBoard();
+    Form1->Notify->setChecked(false);
+    for (auto _ : state) {
+        boardState.current = board;
+        Form1->TimerTimer();
+    }
+    Form1->Notify->setChecked(true);
+}
+BENCHMARK(BM_TimerTick);
+
+void BM_RefreshStatistics(benchmark::State &state)
+{
+    boardState.current = HalfFullBoard();
+    StepGeneration();
+    for (auto _ : state)
+        RefreshStatistics();
+}
+BENCHMARK(BM_RefreshStatistics);
+
+void BM_EncodeBitmap(benchmark::State &state)
+{
+    boardState.current = HalfFullBoard();
+    PaintCells();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeBitmap(Form1->Board->picture));
+}
+BENCHMARK(BM_EncodeBitmap);
+
+// The whole export: encoding, writing and replacing the file on disk.
+void BM_WriteBitmapFile(benchmark::State &state)
+{
+    boardState.current = HalfFullBoard();
+    PaintCells();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("board.bmp"));
+    for (auto _ : state)
+        WriteBitmapFile(path, Form1->Board->picture);
+}
+BENCHMARK(BM_WriteBitmapFile)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    CreateWindows({});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyWindows();
+    return 0;
+}

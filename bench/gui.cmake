@@ -1,0 +1,1 @@
+list(APPEND gui_bench_sources bench_gui.cpp)

@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""Real-window tests of Tessaly.
+
+Each scenario starts the built program in a virtual X server of its own and
+uses it as a person would: the mouse and keyboard through xdotool, the real
+file dialogs, screenshots of the whole screen and the files the program
+writes. Nothing inside the program is reached.
+
+    tessaly_e2e.py PROGRAM [SCENARIO...]
+
+Needs Xvfb, xdotool and ImageMagick's import.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+
+SIZE = 60
+GRID = b"\xe6\xe6\xe6"  # background and grid lines
+DEAD = b"\xff\xff\xff"
+ALIVE = b"\x00\x00\x00"
+
+GAME_OF_LIFE = ({3}, {2, 3})  # (birth, survive)
+LABIRYNTH = ({3}, {1, 2, 3, 4, 5})
+
+GLIDER = {(2, 1), (3, 2), (1, 3), (2, 3), (3, 3)}
+
+
+# ---------------------------------------------------------------- the model
+
+def step(cells, rule):
+    """One generation of `cells` (a set of live (x, y)) counting the eight
+    surrounding cells; positions off the board are dead, nothing wraps."""
+    birth, survive = rule
+    counts = {}
+    for x, y in cells:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if dx or dy:
+                    n = (x + dx, y + dy)
+                    if 0 <= n[0] < SIZE and 0 <= n[1] < SIZE:
+                        counts[n] = counts.get(n, 0) + 1
+    result = set()
+    for x in range(SIZE):
+        for y in range(SIZE):
+            n = counts.get((x, y), 0)
+            if (n in survive) if (x, y) in cells else (n in birth):
+                result.add((x, y))
+    return result
+
+
+def generations(cells, rule, count):
+    result = [set(cells)]
+    for _ in range(count):
+        result.append(step(result[-1], rule))
+    return result
+
+
+def pattern_bytes(cells):
+    """A pattern file as the program writes it."""
+    lines = []
+    for y in range(SIZE):
+        lines.append("".join("x" if (x, y) in cells else " " for x in range(SIZE)))
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+def describe(cells):
+    return sorted(cells) if len(cells) < 40 else f"{len(cells)} live cells"
+
+
+# --------------------------------------------------------------- the screen
+
+class Screen:
+    """A screenshot of the whole X screen, as RGB bytes."""
+
+    def __init__(self, ppm):
+        # Binary PPM: "P6", width, height, maximum, one blank, then the pixels.
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos)
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = ppm[pos + 1:pos + 1 + self.width * self.height * 3]
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return self.pixels[at:at + 3]
+
+    def row(self, x, y, count):
+        at = (y * self.width + x) * 3
+        return self.pixels[at:at + count * 3]
+
+    def find_board(self):
+        """The screen position of the board's top-left pixel, found by its
+        grid: a grey line of 600 pixels, below it a grid line every 10 pixels
+        with white or black cells between them. None while it is not shown."""
+        line = GRID * 600
+        start = 0
+        while True:
+            at = self.pixels.find(line, start)
+            if at < 0:
+                return None
+            start = at + 1
+            if at % 3:
+                continue
+            y, x = divmod(at // 3, self.width)
+            if x + 600 > self.width or y + 600 > self.height:
+                continue
+            if self._is_board(x, y):
+                return x, y
+
+    def _is_board(self, left, top):
+        for k in range(SIZE):
+            if self.pixel(left + 10 * k, top + 5) != GRID or self.pixel(left + 5, top + 10 * k) != GRID:
+                return False
+            if self.pixel(left + 10 * k + 5, top + 5) not in (DEAD, ALIVE):
+                return False
+        return True
+
+    def cells(self, origin):
+        """The live cells shown by the board at `origin`; None where a cell
+        shows neither colour (a picture being drawn, or something covering it)."""
+        left, top = origin
+        live = set()
+        for x in range(SIZE):
+            for y in range(SIZE):
+                colour = self.pixel(left + 10 * x + 5, top + 10 * y + 5)
+                if colour == ALIVE:
+                    live.add((x, y))
+                elif colour != DEAD:
+                    return None
+        return live
+
+
+# ------------------------------------------------------------- the session
+
+def run(*command, check=True):
+    return subprocess.run(command, check=check, capture_output=True, text=True).stdout
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.1):
+    """Calls `probe` until it returns something other than None or False."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result not in (None, False):
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Session(unittest.TestCase):
+    """One virtual X server and at most one program per scenario."""
+
+    def setUp(self):
+        for tool in ("Xvfb", "xdotool", "import"):
+            if not shutil.which(tool):
+                self.fail(f"{tool} is not installed")
+        self.folder = tempfile.mkdtemp(prefix="tessaly-e2e-")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        display = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not display.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    self.fail("Xvfb did not start")
+                display += chunk
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": ":" + display.decode().strip(),
+            "HOME": self.folder,
+            "XDG_RUNTIME_DIR": self.folder,
+            "QT_QPA_PLATFORM": "xcb",
+            # The program ends by exit, not by freeing every window system
+            # object; leaks are the unit tests' business.
+            "ASAN_OPTIONS": "detect_leaks=0",
+        })
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        self.program = None
+        self.origin = None
+
+    def tearDown(self):
+        for process in (self.program, self.xvfb):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.program and self.program.returncode not in (0, None, -signal.SIGTERM):
+            with open(self.log_path, errors="replace") as log:
+                sys.stderr.write(log.read())
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    # -- the program
+
+    def start(self, *arguments):
+        self.log_path = os.path.join(self.folder, "program.log")
+        log = open(self.log_path, "w")
+        self.program = subprocess.Popen([PROGRAM, *arguments], cwd=self.folder, env=self.env,
+                                        stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.window = wait_for("the main window", lambda: self.find_window("^Tessaly"), timeout=60)
+        self.focus(self.window)
+        self.origin = wait_for("the board on screen", lambda: self.screenshot().find_board())
+        return self.window
+
+    def visible_windows(self):
+        out = run("xdotool", "search", "--onlyvisible", "--name", "", check=False)
+        return [line for line in out.split() if line]
+
+    def find_window(self, pattern):
+        out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).split()
+        return out[0] if out else None
+
+    def caption(self, window):
+        return run("xdotool", "getwindowname", window).rstrip("\n")
+
+    def focus(self, window):
+        run("xdotool", "windowfocus", "--sync", window)
+
+    def key(self, *keys):
+        run("xdotool", "key", "--delay", "60", *keys)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "30", text)
+
+    def screenshot(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True, env=self.env).stdout
+        return Screen(ppm)
+
+    # -- the board
+
+    def cell_position(self, x, y):
+        return self.origin[0] + 10 * x + 5, self.origin[1] + 10 * y + 5
+
+    def click_cell(self, x, y, repeat=1):
+        px, py = self.cell_position(x, y)
+        run("xdotool", "mousemove", str(px), str(py), "click", "--repeat", str(repeat), "--delay", "80", "1")
+
+    def shown_cells(self):
+        return self.screenshot().cells(self.origin)
+
+    def expect_board(self, expected, timeout=15.0):
+        """Waits until the board shows `expected`, and still shows it a
+        moment later."""
+        last = [None]
+
+        def probe():
+            shown = self.shown_cells()
+            last[0] = shown
+            if shown != expected:
+                return None
+            time.sleep(0.15)
+            return self.shown_cells() == expected
+
+        try:
+            wait_for("the board", probe, timeout)
+        except AssertionError:
+            self.fail(f"the board shows {describe(last[0] or set())}, expected {describe(expected)}")
+
+    def settled_board(self):
+        """The board once two screenshots half a second apart agree."""
+        def probe():
+            first = self.shown_cells()
+            time.sleep(0.5)
+            return first if first is not None and first == self.shown_cells() else None
+        return wait_for("a board that stays the same", probe)
+
+    def draw(self, cells):
+        for x, y in sorted(cells):
+            self.click_cell(x, y)
+        self.expect_board(set(cells))
+
+    # -- modal windows
+
+    def wait_for_new_window(self, before):
+        def probe():
+            new = [w for w in self.visible_windows() if w not in before]
+            return new[0] if new else None
+        return wait_for("a new window", probe)
+
+    def answer_file_dialog(self, command_keys, path):
+        """Opens a file dialog with `command_keys`, types `path` into it and
+        accepts it. Returns the dialog's caption."""
+        before = self.visible_windows()
+        self.key(command_keys)
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        caption = self.caption(dialog)
+        time.sleep(0.3)
+        self.type(path)
+        # Return may first only close the name completion's list.
+        for _ in range(3):
+            time.sleep(0.5)
+            self.key("Return")
+            try:
+                wait_for("the dialog to close", lambda: dialog not in self.visible_windows(), timeout=3)
+                break
+            except AssertionError:
+                continue
+        else:
+            self.fail("the file dialog did not close")
+        self.focus(self.window)
+        return caption
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+
+class Scenarios(Session):
+
+    def test_startup(self):
+        """Without an argument the board is empty and the caption plain; the
+        first random fill is the same in every run."""
+        window = self.start()
+        self.assertEqual(self.caption(window), "Tessaly")
+        self.assertEqual(self.shown_cells(), set())
+        self.key("r")
+        filled = wait_for("the random fill", lambda: (lambda c: c if c else None)(self.shown_cells()))
+        self.assertEqual(len(filled), 338)
+
+    def test_startup_with_pattern(self):
+        """A pattern named on the command line is on the board at start-up
+        and its name is in the caption."""
+        with open(self.path("glider.life"), "wb") as file:
+            file.write(pattern_bytes(GLIDER))
+        window = self.start("glider.life")
+        self.assertEqual(self.caption(window), "Tessaly - [glider.life]")
+        self.expect_board(GLIDER)
+
+    def test_startup_with_missing_pattern(self):
+        window = self.start("missing.life")
+        self.assertEqual(self.caption(window), "Tessaly")
+        self.assertEqual(self.shown_cells(), set())
+        self.assertEqual(self.find_window("^Tessaly$"), window, "no error box at start-up")
+
+    def test_clicks(self):
+        """A click flips a cell; a double click flips it twice."""
+        self.start()
+        self.draw({(0, 0), (59, 59), (30, 12)})
+        self.click_cell(30, 12)
+        self.expect_board({(0, 0), (59, 59)})
+        self.click_cell(5, 5, repeat=2)
+        self.click_cell(6, 6)  # handled after the double click, so it shows it is done
+        self.expect_board({(0, 0), (59, 59), (6, 6)})
+
+    def test_steps_and_run(self):
+        """Enter steps one generation; Space runs and pauses; the board follows
+        the rule generation by generation."""
+        self.start()
+        expected = generations(GLIDER, GAME_OF_LIFE, 200)
+        self.draw(GLIDER)
+        for n in range(1, 4):
+            self.key("Return")
+            self.expect_board(expected[n])
+        self.key("space")
+        time.sleep(1.5)
+        self.key("space")
+        paused = self.settled_board()
+        self.assertIn(paused, expected[4:], "the run shows a generation of the rule")
+        reached = expected.index(paused, 4)
+        time.sleep(0.6)
+        self.assertEqual(self.shown_cells(), paused, "the run is paused")
+        self.key("Return")
+        self.expect_board(expected[reached + 1])
+
+    def test_preset_with_arrow_keys(self):
+        """The rule list has the focus at start-up: Down picks the second
+        preset, which the next step applies."""
+        self.start()
+        start = {(10, 10), (11, 10), (12, 10), (11, 11)}
+        maze = generations(start, LABIRYNTH, 2)
+        self.assertNotEqual(maze[2], generations(start, GAME_OF_LIFE, 2)[2])
+        self.draw(start)
+        self.key("Down")
+        for n in (1, 2):
+            self.key("Return")
+            self.expect_board(maze[n])
+
+    def test_save(self):
+        """Save through the real dialog adds the extension and writes the
+        board's bytes; a second save replaces the file without asking."""
+        self.start()
+        self.draw(GLIDER)
+        self.answer_file_dialog("ctrl+s", self.path("glider"))
+        target = self.path("glider.life")
+        wait_for("the saved file", lambda: os.path.exists(target))
+        with open(target, "rb") as file:
+            self.assertEqual(file.read(), pattern_bytes(GLIDER))
+        self.click_cell(0, 0)
+        self.expect_board(GLIDER | {(0, 0)})
+        self.answer_file_dialog("ctrl+s", self.path("glider"))
+
+        def saved():
+            with open(target, "rb") as file:
+                return file.read() == pattern_bytes(GLIDER | {(0, 0)})
+        wait_for("the file replaced", saved)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["glider.life", "program.log"])
+
+    def test_load_lenient_file(self):
+        """Load reads any text: every byte but the blank is alive, a short line
+        ends its row, a lone CR is a character, byte 26 ends the file."""
+        content = (b"ab c\r\n"            # row 0: cells 0, 1 and 3
+                   b" \r*\n"              # row 1: cells 1 (the CR) and 2
+                   b"\r\n"                # row 2: empty
+                   + b"o" * 70 + b"\n"    # row 3: the first 60 cells
+                   b"   .\x1a...\n"       # row 4: cell 3, then the end
+                   b"xxxxxxxxx\r\n")
+        with open(self.path("lenient.life"), "wb") as file:
+            file.write(content)
+        self.start()
+        self.draw({(40, 40)})
+        self.answer_file_dialog("ctrl+o", self.path("lenient.life"))
+        expected = {(0, 0), (1, 0), (3, 0), (1, 1), (2, 1), (3, 4)} | {(x, 3) for x in range(SIZE)}
+        self.expect_board(expected)
+        wait_for("the caption", lambda: self.caption(self.window) == "Tessaly - [lenient.life]")
+        # Once the dialog has gone, keys reach the main window again.
+        self.key("Return")
+        self.expect_board(step(expected, GAME_OF_LIFE))
+
+    def test_export(self):
+        """The exported bitmap is the board on screen, byte for byte, plus the
+        picture's last row and column."""
+        self.start()
+        self.draw(GLIDER | {(0, 0), (59, 0), (0, 59), (59, 59)})
+        self.answer_file_dialog("shift+ctrl+o", self.path("picture"))
+        target = self.path("picture.bmp")
+        wait_for("the bitmap", lambda: os.path.exists(target) and os.path.getsize(target) == 1084258)
+        with open(target, "rb") as file:
+            bmp = file.read()
+        self.assertEqual(bmp[:2], b"BM")
+        self.assertEqual(int.from_bytes(bmp[10:14], "little"), 54)
+        self.assertEqual(int.from_bytes(bmp[18:22], "little"), 601)
+        self.assertEqual(int.from_bytes(bmp[22:26], "little"), 601)
+        screen = self.screenshot()
+        left, top = self.origin
+        for y in range(601):
+            row = bmp[54 + (600 - y) * 1804:54 + (601 - y) * 1804]
+            self.assertEqual(row[1803], 0, f"padding of row {y}")
+            rgb = bytearray(1803)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2:1803:3], row[1:1803:3], row[0:1803:3]
+            if y == 600:
+                self.assertEqual(bytes(rgb), GRID * 601, "the picture's last row")
+                continue
+            self.assertEqual(bytes(rgb[:1800]), screen.row(left, top + y, 600), f"row {y}")
+            self.assertEqual(bytes(rgb[1800:]), GRID, f"the last column in row {y}")
+
+    def test_stable_message(self):
+        """A block is stable: the run stops at once with the notice, which
+        Enter closes."""
+        self.start()
+        block = {(20, 20), (21, 20), (20, 21), (21, 21)}
+        self.draw(block)
+        before = self.visible_windows()
+        self.key("space")
+        message = self.wait_for_new_window(before)
+        self.assertEqual(self.caption(message), "Information")
+        self.focus(message)
+        self.key("Return")
+        wait_for("the message to close", lambda: message not in self.visible_windows())
+        self.assertEqual(self.shown_cells(), block)
+        # The run has stopped: no further tick brings the notice back.
+        time.sleep(1.0)
+        self.assertEqual([w for w in self.visible_windows() if w not in before], [])
+
+    def test_escape_quits(self):
+        self.start()
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PROGRAM = os.path.abspath(sys.argv[1])
+    names = [f"test_{name}" for name in sys.argv[2:]]
+    loader = unittest.TestLoader()
+    suite = (unittest.TestSuite(Scenarios(name) for name in names) if names
+             else loader.loadTestsFromTestCase(Scenarios))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
