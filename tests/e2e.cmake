@@ -6,5 +6,5 @@ foreach(scenario startup startup_with_pattern startup_with_missing_pattern click
     add_test(NAME e2e_${scenario}
         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/tessaly_e2e.py
                 $<TARGET_FILE:tessaly> ${scenario})
-    set_tests_properties(e2e_${scenario} PROPERTIES LABELS e2e TIMEOUT 180)
+    set_tests_properties(e2e_${scenario} PROPERTIES TIMEOUT 180)
 endforeach()

@@ -12,6 +12,7 @@ Needs Xvfb, xdotool and ImageMagick's import.
 """
 
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -175,21 +176,10 @@ class Session(unittest.TestCase):
             if not shutil.which(tool):
                 self.fail(f"{tool} is not installed")
         self.folder = tempfile.mkdtemp(prefix="tessaly-e2e-")
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not display.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    self.fail("Xvfb did not start")
-                display += chunk
+        display = self.start_xvfb()
         self.env = dict(os.environ)
         self.env.update({
-            "DISPLAY": ":" + display.decode().strip(),
+            "DISPLAY": display,
             "HOME": self.folder,
             "XDG_RUNTIME_DIR": self.folder,
             "QT_QPA_PLATFORM": "xcb",
@@ -200,6 +190,27 @@ class Session(unittest.TestCase):
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         self.program = None
         self.origin = None
+
+    def start_xvfb(self):
+        """Starts an X server on a display number drawn at random, so that
+        scenarios running side by side, and a server still shutting down
+        (which removes its socket as it goes), never share one. Without
+        -noreset the server resets whenever its last client leaves, and a
+        program connecting just then is turned away."""
+        for _ in range(20):
+            number = random.randrange(1000, 30000)
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end, "rb") as pipe:
+                ready = pipe.readline()  # the display number, once it takes clients
+            if ready.strip() == str(number).encode():
+                return f":{number}"
+            self.xvfb.wait()  # that display is taken
+        self.fail("Xvfb did not start")
 
     def tearDown(self):
         for process in (self.program, self.xvfb):
@@ -223,7 +234,12 @@ class Session(unittest.TestCase):
         self.program = subprocess.Popen([PROGRAM, *arguments], cwd=self.folder, env=self.env,
                                         stdout=log, stderr=subprocess.STDOUT)
         log.close()
-        self.window = wait_for("the main window", lambda: self.find_window("^Tessaly"), timeout=60)
+        try:
+            self.window = wait_for("the main window", lambda: self.find_window("^Tessaly"), timeout=60)
+        except AssertionError:
+            with open(self.log_path, errors="replace") as log:
+                self.fail(f"no main window; the program's state {self.program.poll()}, its output:\n{log.read()}"
+                          f"\nvisible windows: {[(w, self.caption(w)) for w in self.visible_windows()]}")
         self.focus(self.window)
         self.origin = wait_for("the board on screen", lambda: self.screenshot().find_board())
         return self.window
