@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 TInfo_Form *Info_Form = nullptr;
 
@@ -75,7 +74,9 @@ QString FormatFactor(double factor, QChar separator)
     char buffer[64];
     char *end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::scientific, 4).ptr;
     const char *e = std::find(buffer, end, 'e');
-    const int exponent = std::atoi(e + 1);
+    // The exponent is "e+dd" or "e-dd"; to_chars writes no terminating zero.
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
 
     QString text;
     if (exponent >= 5) {
