@@ -357,7 +357,7 @@ class Scenarios(Session):
         self.assertEqual(self.caption(window), "Tessaly")
         self.assertEqual(self.shown_cells(), set())
         self.key("r")
-        filled = wait_for("the random fill", lambda: (lambda c: c if c else None)(self.shown_cells()))
+        filled = wait_for("the random fill", lambda: self.shown_cells() or None)
         self.assertEqual(len(filled), 338)
 
     def test_startup_with_pattern(self):
