@@ -297,7 +297,8 @@ class Session(unittest.TestCase):
         try:
             wait_for("the board", probe, timeout)
         except AssertionError:
-            self.fail(f"the board shows {describe(last[0] or set())}, expected {describe(expected)}")
+            shown = "something covering it" if last[0] is None else describe(last[0])
+            self.fail(f"the board shows {shown}, expected {describe(expected)}")
 
     def settled_board(self):
         """The board once two screenshots half a second apart agree."""
@@ -321,28 +322,18 @@ class Session(unittest.TestCase):
         return wait_for("a new window", probe)
 
     def answer_file_dialog(self, command_keys, path):
-        """Opens a file dialog with `command_keys`, types `path` into it and
-        accepts it. Returns the dialog's caption."""
+        """Opens a file dialog with `command_keys`, types `path` into its name
+        field and accepts it with Return, as a person would."""
         before = self.visible_windows()
         self.key(command_keys)
         dialog = self.wait_for_new_window(before)
         self.focus(dialog)
-        caption = self.caption(dialog)
         time.sleep(0.3)
         self.type(path)
-        # Return may first only close the name completion's list.
-        for _ in range(3):
-            time.sleep(0.5)
-            self.key("Return")
-            try:
-                wait_for("the dialog to close", lambda: dialog not in self.visible_windows(), timeout=3)
-                break
-            except AssertionError:
-                continue
-        else:
-            self.fail("the file dialog did not close")
+        time.sleep(0.5)
+        self.key("Return")
+        wait_for("the file dialog to close", lambda: dialog not in self.visible_windows())
         self.focus(self.window)
-        return caption
 
     def path(self, name):
         return os.path.join(self.folder, name)
