@@ -12,9 +12,6 @@ foreach(file bin/tessaly share/applications/tessaly.desktop share/mime/packages/
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
-if(NOT IS_DIRECTORY ${PREFIX}/bin OR NOT EXISTS ${PREFIX}/bin/tessaly)
-    message(FATAL_ERROR "no program")
-endif()
 file(READ ${PREFIX}/share/icons/hicolor/32x32/apps/tessaly.png png LIMIT 24 HEX)
 # PNG signature, then the IHDR width and height: 32 x 32.
 if(NOT png MATCHES "^89504e470d0a1a0a0000000d4948445200000020" OR NOT png MATCHES "00000020$")
