@@ -57,14 +57,15 @@ private:
 void BM_StepGeneration(benchmark::State &state, Neighbourhood mode)
 {
     const Grid start = HalfFullBoard();
-    ApplyStartupDefaults(); // "Game of life [23/3]"
-    boardState.neighbourhood = mode;
-    ResetStatistics();
+    BoardState board{};
+    ApplyStartupDefaults(board); // "Game of life [23/3]"
+    board.neighbourhood = mode;
+    ResetStatistics(board);
     for (auto _ : state) {
         // Every generation starts from the half-full board again, since a
         // board left to run thins out; the 3600-byte copy is in the figure.
-        boardState.current = start;
-        StepGeneration();
+        board.current = start;
+        StepGeneration(board);
         benchmark::ClobberMemory();
     }
 }
@@ -73,9 +74,11 @@ BENCHMARK_CAPTURE(BM_StepGeneration, FourCell, FourCell);
 
 void BM_RandomFill(benchmark::State &state)
 {
+    BoardState board{};
+    RandomSource random;
     for (auto _ : state) {
-        ClearGrid(); // so that every fill starts from an empty board
-        RandomFill();
+        ClearGrid(board); // so that every fill starts from an empty board
+        RandomFill(board, random);
         benchmark::ClobberMemory();
     }
 }
@@ -95,17 +98,17 @@ void BM_ReadPattern(benchmark::State &state)
         state.SkipWithError("the pattern file was not written");
         return;
     }
-    ClearGrid();
+    BoardState board{};
     try {
         for (auto _ : state) {
-            ReadPattern(path);
+            ReadPattern(board, path);
             benchmark::ClobberMemory();
         }
     } catch (const FileError &error) {
         state.SkipWithError(error.what());
         return;
     }
-    if (boardState.current != GliderBoard())
+    if (board.current != GliderBoard())
         state.SkipWithError("the board read is not the one written");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PatternFileSize));
 }
@@ -137,10 +140,11 @@ void BM_WritePattern(benchmark::State &state)
         return;
     }
     const std::string path = folder.File("glider.life");
-    boardState.current = GliderBoard();
+    BoardState board{};
+    board.current = GliderBoard();
     try {
         for (auto _ : state)
-            WritePattern(path);
+            WritePattern(board, path);
     } catch (const FileError &error) {
         state.SkipWithError(error.what());
         return;

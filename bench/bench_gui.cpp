@@ -21,7 +21,7 @@ void BM_PaintCells(benchmark::State &state)
 {
     boardState.current = HalfFullBoard();
     for (auto _ : state) {
-        PaintCells();
+        PaintCells(*Form1->Board, boardState.current);
         benchmark::DoNotOptimize(Form1->Board->picture.constBits());
     }
 }
@@ -44,16 +44,16 @@ BENCHMARK(BM_TimerTick);
 void BM_RefreshStatistics(benchmark::State &state)
 {
     boardState.current = HalfFullBoard();
-    StepGeneration();
+    StepGeneration(boardState);
     for (auto _ : state)
-        RefreshStatistics();
+        Form1->RefreshStatistics();
 }
 BENCHMARK(BM_RefreshStatistics);
 
 void BM_EncodeBitmap(benchmark::State &state)
 {
     boardState.current = HalfFullBoard();
-    PaintCells();
+    PaintCells(*Form1->Board, boardState.current);
     for (auto _ : state)
         benchmark::DoNotOptimize(EncodeBitmap(Form1->Board->picture));
 }
@@ -63,7 +63,7 @@ BENCHMARK(BM_EncodeBitmap);
 void BM_WriteBitmapFile(benchmark::State &state)
 {
     boardState.current = HalfFullBoard();
-    PaintCells();
+    PaintCells(*Form1->Board, boardState.current);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("board.bmp"));
     for (auto _ : state)

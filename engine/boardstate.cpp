@@ -2,57 +2,46 @@
 
 #include "engine/random.h"
 
-BoardState boardState;
-
-namespace {
-RandomSource processRandom;
-}
-
-int Random(int n)
+std::uint8_t CellAt(const BoardState &state, int x, int y)
 {
-    return static_cast<int>(processRandom.Below(static_cast<std::uint32_t>(n)));
+    return OnBoard(x, y) ? state.current[CellIndex(x, y)] : 0;
 }
 
-std::uint8_t CellAt(int x, int y)
-{
-    return OnBoard(x, y) ? boardState.current[CellIndex(x, y)] : 0;
-}
-
-void ToggleCell(int x, int y)
+void ToggleCell(BoardState &state, int x, int y)
 {
     if (OnBoard(x, y)) {
-        std::uint8_t &cell = boardState.current[CellIndex(x, y)];
+        std::uint8_t &cell = state.current[CellIndex(x, y)];
         cell = cell ? 0 : 1;
     }
 }
 
-void ClearGrid()
+void ClearGrid(BoardState &state)
 {
-    boardState.current.fill(0);
+    state.current.fill(0);
 }
 
-void SavePattern()
+void SavePattern(BoardState &state)
 {
-    boardState.saved = boardState.current;
+    state.saved = state.current;
 }
 
-void RestorePattern()
+void RestorePattern(BoardState &state)
 {
-    boardState.current = boardState.saved;
+    state.current = state.saved;
 }
 
-void RandomFill()
+void RandomFill(BoardState &state, RandomSource &random)
 {
     for (int i = 0; i < 360; ++i) {
-        const int y = Random(BoardSize);
-        const int x = Random(BoardSize);
-        boardState.current[CellIndex(x, y)] = 1;
+        const int y = static_cast<int>(random.Below(BoardSize));
+        const int x = static_cast<int>(random.Below(BoardSize));
+        state.current[CellIndex(x, y)] = 1;
     }
 }
 
-void ResetStatistics()
+void ResetStatistics(BoardState &state)
 {
-    Statistics &s = boardState.statistics;
+    Statistics &s = state.statistics;
     s.alive = 0;
     s.dead = CellCount;
     s.total = CellCount;
@@ -63,11 +52,11 @@ void ResetStatistics()
     s.changes = 0;
 }
 
-void ApplyStartupDefaults()
+void ApplyStartupDefaults(BoardState &state)
 {
-    boardState.neighbourhood = EightCell;
-    boardState.started = 0;
-    boardState.stepPending = 0;
-    boardState.birth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
-    boardState.survive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
+    state.neighbourhood = EightCell;
+    state.started = 0;
+    state.stepPending = 0;
+    state.birth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+    state.survive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
 }

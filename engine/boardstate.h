@@ -1,5 +1,6 @@
-// The automaton's model: one process-wide record holding the board, the
-// remembered start pattern, the statistics, the rules and the run flags.
+// The automaton's model: a record holding the board, the remembered start
+// pattern, the statistics, the rules and the run flags. Every operation works
+// on the record it is given; the program keeps one for its window.
 #pragma once
 
 #include <array>
@@ -42,9 +43,6 @@ struct BoardState {
     RuleTable survive;
 };
 
-// The one instance; static storage, so every byte starts at 0.
-extern BoardState boardState;
-
 constexpr int CellIndex(int x, int y) { return x * BoardSize + y; }
 
 constexpr bool OnBoard(int x, int y)
@@ -52,17 +50,19 @@ constexpr bool OnBoard(int x, int y)
     return x >= 0 && y >= 0 && x < BoardSize && y < BoardSize;
 }
 
+class RandomSource;
+
 // Bounds-tested read of `current`: 0 for any position off the board.
-std::uint8_t CellAt(int x, int y);
+std::uint8_t CellAt(const BoardState &state, int x, int y);
 // Flips a cell of `current`; positions off the board are ignored.
-void ToggleCell(int x, int y);
-void ClearGrid();
-void SavePattern();    // current -> saved
-void RestorePattern(); // saved -> current
+void ToggleCell(BoardState &state, int x, int y);
+void ClearGrid(BoardState &state);
+void SavePattern(BoardState &state);    // current -> saved
+void RestorePattern(BoardState &state); // saved -> current
 // 360 random positions of `current` become alive; draws y, then x.
-void RandomFill();
-void ResetStatistics();
-void ApplyStartupDefaults();
+void RandomFill(BoardState &state, RandomSource &random);
+void ResetStatistics(BoardState &state);
+void ApplyStartupDefaults(BoardState &state);
 
 // Adds `amount` to a counter that wraps modulo 2^32 as two's complement.
 constexpr std::int32_t WrappingAdd(std::int32_t counter, std::uint32_t amount)

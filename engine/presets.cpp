@@ -26,18 +26,18 @@ const std::array<Preset, 8> PresetTable = {{
 
 const std::array<std::string_view, 2> NeighbourhoodList = {"Moore's", "von Neumann's"};
 
-void ApplyPreset(int index)
+void ApplyPreset(BoardState &state, int index)
 {
     if (index < 0 || index >= static_cast<int>(PresetTable.size()))
         return;
-    boardState.birth = PresetTable[index].birth;
-    boardState.survive = PresetTable[index].survive;
+    state.birth = PresetTable[index].birth;
+    state.survive = PresetTable[index].survive;
 }
 
-void SelectNeighbourhood(int index)
+void SelectNeighbourhood(BoardState &state, int index)
 {
     if (index == 0)
-        boardState.neighbourhood = EightCell;
+        state.neighbourhood = EightCell;
     else if (index == 1)
-        boardState.neighbourhood = FourCell;
+        state.neighbourhood = FourCell;
 }

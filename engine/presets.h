@@ -21,6 +21,6 @@ constexpr int CustomIndex = 8;
 extern const std::array<std::string_view, 2> NeighbourhoodList;
 
 // Writes all 18 rule entries from PresetTable[index]; other indexes are ignored.
-void ApplyPreset(int index);
+void ApplyPreset(BoardState &state, int index);
 // 0 -> EightCell, 1 -> FourCell; other indexes are ignored.
-void SelectNeighbourhood(int index);
+void SelectNeighbourhood(BoardState &state, int index);

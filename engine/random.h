@@ -1,4 +1,5 @@
-// The pseudo-random source behind random fills. The generator (SplitMix64)
+// The pseudo-random source behind random fills: each board keeps its own,
+// seeded once. The generator (SplitMix64)
 // and its reduction to a range are written out here so that the sequence is
 // the same in every run, with every compiler and standard library.
 #pragma once
@@ -29,5 +30,3 @@ private:
     std::uint64_t state_;
 };
 
-// The process-wide source: starts from DefaultSeed and is never reseeded.
-int Random(int n);

@@ -4,13 +4,13 @@
 
 #include <array>
 
-std::uint8_t CountNeighbours(int x, int y)
+std::uint8_t CountNeighbours(const BoardState &state, int x, int y)
 {
-    if (boardState.neighbourhood == FourCell) {
-        return CellAt(x, y - 1) + CellAt(x + 1, y) + CellAt(x, y + 1) + CellAt(x - 1, y);
-    }
-    return CellAt(x, y - 1) + CellAt(x + 1, y - 1) + CellAt(x + 1, y) + CellAt(x + 1, y + 1)
-        + CellAt(x, y + 1) + CellAt(x - 1, y + 1) + CellAt(x - 1, y) + CellAt(x - 1, y - 1);
+    auto at = [&state](int column, int row) { return CellAt(state, column, row); };
+    if (state.neighbourhood == FourCell)
+        return at(x, y - 1) + at(x + 1, y) + at(x, y + 1) + at(x - 1, y);
+    return at(x, y - 1) + at(x + 1, y - 1) + at(x + 1, y) + at(x + 1, y + 1) + at(x, y + 1)
+        + at(x - 1, y + 1) + at(x - 1, y) + at(x - 1, y - 1);
 }
 
 namespace {
@@ -57,10 +57,8 @@ void CountAll(const PaddedGrid &padded, Neighbourhood mode, Grid &counts)
 
 } // namespace
 
-void StepGeneration()
+void StepGeneration(BoardState &state)
 {
-    BoardState &state = boardState;
-
     PaddedGrid padded{};
     for (int x = 0; x < BoardSize; ++x)
         for (int y = 0; y < BoardSize; ++y)

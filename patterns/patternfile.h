@@ -3,17 +3,11 @@
 #pragma once
 
 #include "engine/boardstate.h"
+#include "patterns/fileerror.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-
-// A failed file operation; what() is the text the user sees.
-class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The user's text for a failed pattern file operation on `path`, from the
 // system's error number.
@@ -49,18 +43,16 @@ private:
     bool ended_ = false;
 };
 
-// Writes boardState.current to `path`, replacing any file there. The new
-// contents go to a temporary file beside the target that replaces it only
-// once everything is written, so a failure leaves the old file as it was.
-// Throws FileError.
-void WritePattern(const std::string &path);
+// Writes state.current to `path` as WriteWholeFile does (patterns/safefile.h):
+// a failure leaves any old file as it was. Throws FileError.
+void WritePattern(const BoardState &state, const std::string &path);
 
 // Reads the board stored in `path`. Throws FileError.
 Grid ReadPatternFile(const std::string &path);
 
-// Reads `path` into boardState.current. The board changes only when the
-// whole file was read. Throws FileError.
-void ReadPattern(const std::string &path);
+// Reads `path` into state.current. The board changes only when the whole
+// file was read. Throws FileError.
+void ReadPattern(BoardState &state, const std::string &path);
 
 // True when `path` names a file (or a link to one); folders, devices and
 // missing names are not files.

@@ -1,6 +1,5 @@
 #include "ui/customselect.h"
 
-#include "engine/boardstate.h"
 #include "ui/formfont.h"
 
 #include <QCheckBox>
@@ -28,9 +27,10 @@ void CentreOnScreen(QWidget *window)
 
 } // namespace
 
-TCustom_Select::TCustom_Select(QWidget *parent)
+TCustom_Select::TCustom_Select(BoardState &state, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state)
 {
     Custom_Select = this;
     setWindowTitle(QStringLiteral("Select"));
@@ -127,10 +127,10 @@ void TCustom_Select::Button1Click()
 {
     const auto birth = BirthBoxes();
     for (int n = 0; n < 9; ++n)
-        boardState.birth[n] = birth[n]->isChecked() ? 1 : 0;
+        state_.birth[n] = birth[n]->isChecked() ? 1 : 0;
     const auto survive = SurviveBoxes();
     for (int n = 0; n < 9; ++n)
-        boardState.survive[n] = survive[n]->isChecked() ? 1 : 0;
+        state_.survive[n] = survive[n]->isChecked() ? 1 : 0;
     accept();
 }
 

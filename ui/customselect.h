@@ -3,6 +3,8 @@
 // tables of the board state.
 #pragma once
 
+#include "engine/boardstate.h"
+
 #include <QDialog>
 
 #include <array>
@@ -16,8 +18,9 @@ class TCustom_Select : public QDialog {
     Q_OBJECT
 
 public:
-    // Sets the process-wide `Custom_Select` to this dialog.
-    explicit TCustom_Select(QWidget *parent = nullptr);
+    // Sets the process-wide `Custom_Select` to this dialog; Done writes the
+    // rule tables of `state`.
+    explicit TCustom_Select(BoardState &state, QWidget *parent = nullptr);
     ~TCustom_Select() override;
 
     QGroupBox *GroupBox1;   // "Birth"
@@ -43,7 +46,7 @@ public:
     QLabel *Label1;
     QPushButton *Button1;   // "Done"
 
-    // Done: birth[n] and survive[n] become 1 where the box captioned n is
+    // Done: the state's birth[n] and survive[n] become 1 where the box captioned n is
     // checked and 0 elsewhere; then the dialog closes (accepted).
     void Button1Click();
 
@@ -55,6 +58,8 @@ private:
     // The boxes of one group in count order 0..8.
     std::array<QCheckBox *, 9> BirthBoxes() const;
     std::array<QCheckBox *, 9> SurviveBoxes() const;
+
+    BoardState &state_;
 };
 
 // The one instance, created hidden at start-up; it lives until the program ends.

@@ -1,8 +1,6 @@
 #include "ui/infoform.h"
 
-#include "engine/boardstate.h"
 #include "ui/formfont.h"
-#include "ui/mainwindow.h"
 
 #include <QLocale>
 
@@ -52,19 +50,17 @@ void SetValue(QLabel *label, const QString &text)
 }
 } // namespace
 
-void RefreshStatistics()
+void TInfo_Form::ShowStatistics(const Statistics &s)
 {
-    const Statistics &s = boardState.statistics;
     const QChar separator = QLocale().decimalPoint().front();
-    SetValue(Info_Form->Label9, QString::number(s.total));
-    SetValue(Info_Form->Label10, QString::number(s.alive));
-    SetValue(Info_Form->Label11, QString::number(s.dead));
-    SetValue(Info_Form->Label12, QString::number(s.births));
-    SetValue(Info_Form->Label13, QString::number(s.deaths));
-    SetValue(Info_Form->Label14, FormatFactor(s.factor, separator));
-    SetValue(Info_Form->Label15, QString::number(s.steps));
-    SetValue(Info_Form->Label16, QString::number(s.changes));
-    Form1->SetPanel(2, QStringLiteral("Step: %1").arg(s.steps));
+    SetValue(Label9, QString::number(s.total));
+    SetValue(Label10, QString::number(s.alive));
+    SetValue(Label11, QString::number(s.dead));
+    SetValue(Label12, QString::number(s.births));
+    SetValue(Label13, QString::number(s.deaths));
+    SetValue(Label14, FormatFactor(s.factor, separator));
+    SetValue(Label15, QString::number(s.steps));
+    SetValue(Label16, QString::number(s.changes));
 }
 
 QString FormatFactor(double factor, QChar separator)

@@ -2,6 +2,8 @@
 // last full reset, as labelled numbers.
 #pragma once
 
+#include "engine/boardstate.h"
+
 #include <QChar>
 #include <QLabel>
 #include <QWidget>
@@ -11,6 +13,9 @@ class TInfo_Form : public QWidget {
 
 public:
     explicit TInfo_Form(QWidget *parent = nullptr);
+
+    // Shows the counters in the value labels.
+    void ShowStatistics(const Statistics &statistics);
 
     QLabel *Label9;  // total
     QLabel *Label10; // alive
@@ -23,10 +28,6 @@ public:
 };
 
 extern TInfo_Form *Info_Form;
-
-// Copies the statistics into the window and the generation number into the
-// main window's status bar.
-void RefreshStatistics();
 
 // The population factor as shown: fixed point with exactly five decimals
 // after rounding to five significant digits, or a short scientific form

@@ -12,7 +12,6 @@
 #include "ui/formfont.h"
 #include "ui/infoform.h"
 #include "ui/messages.h"
-#include "ui/runcontrol.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 
@@ -22,6 +21,7 @@
 #include <QMenuBar>
 
 TForm1 *Form1 = nullptr;
+BoardState boardState;
 
 namespace {
 
@@ -42,9 +42,8 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint)
 {
-    // The painting routines reach the board through Form1, and the creation
-    // handler below already paints.
     Form1 = this;
+    boardState = BoardState{};
     setWindowTitle(QStringLiteral("Tessaly"));
     setFont(FormFont());
 
@@ -240,12 +239,12 @@ QString TForm1::PanelText(int index) const
 
 void TForm1::FormCreate(const QStringList &arguments)
 {
-    ClearGrid();
-    SavePattern();
-    PrepareBoardImage();
-    PaintBackground();
-    PaintCells();
-    ApplyStartupDefaults();
+    ClearGrid(boardState);
+    SavePattern(boardState);
+    PrepareBoardImage(*Board);
+    PaintBackground(*Board);
+    PaintCells(*Board, boardState.current);
+    ApplyStartupDefaults(boardState);
     LoadFromCommandLine(arguments);
 }
 
@@ -253,8 +252,8 @@ void TForm1::LoadFromCommandLine(const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments[0].isEmpty() || !FileExists(LocalPath(arguments[0])))
         return;
-    ReadPattern(LocalPath(arguments[0]));
-    PaintCells();
+    ReadPattern(boardState, LocalPath(arguments[0]));
+    PaintCells(*Board, boardState.current);
     ShowLoadedName(arguments[0]);
 }
 
@@ -273,7 +272,7 @@ void TForm1::Start_ButtonClick()
         return;
     }
     if (!boardState.started) {
-        SavePattern();
+        SavePattern(boardState);
         boardState.started = 1;
     }
     StartRun();
@@ -287,8 +286,8 @@ void TForm1::Step_ButtonClick()
 
 void TForm1::TimerTimer()
 {
-    StepGeneration();
-    PaintCells();
+    StepGeneration(boardState);
+    PaintCells(*Board, boardState.current);
     RefreshStatistics();
     const Statistics &s = boardState.statistics;
     if (s.changes == 0 && Notify->isChecked()) {
@@ -315,24 +314,24 @@ void TForm1::TrackBarChange()
 void TForm1::Reset1Click()
 {
     ResetAll();
-    RestorePattern();
-    PaintBackground();
-    PaintCells();
+    RestorePattern(boardState);
+    PaintBackground(*Board);
+    PaintCells(*Board, boardState.current);
     boardState.started = 0;
 }
 
 void TForm1::Newgame1Click()
 {
     ResetAll();
-    SavePattern();
+    SavePattern(boardState);
 }
 
 void TForm1::Randomseed1Click()
 {
     StopRun();
-    RandomFill();
-    PaintBackground();
-    PaintCells();
+    RandomFill(boardState, randomSource);
+    PaintBackground(*Board);
+    PaintCells(*Board, boardState.current);
 }
 
 void TForm1::ComboBox1Change()
@@ -341,12 +340,12 @@ void TForm1::ComboBox1Change()
     if (index == CustomIndex)
         Custom_Select->exec();
     else
-        ApplyPreset(index);
+        ApplyPreset(boardState, index);
 }
 
 void TForm1::ComboBox2Change()
 {
-    SelectNeighbourhood(ComboBox2->currentIndex());
+    SelectNeighbourhood(boardState, ComboBox2->currentIndex());
 }
 
 void TForm1::Quit1Click()
@@ -362,14 +361,14 @@ void TForm1::About2Click()
 void TForm1::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
     const QPoint cell = CellFromPixel(x, y);
-    ToggleCell(cell.x(), cell.y());
-    PaintCells();
+    ToggleCell(boardState, cell.x(), cell.y());
+    PaintCells(*Board, boardState.current);
 }
 
 void TForm1::BoardMouseMove(Qt::KeyboardModifiers, int x, int y)
 {
     const QPoint cell = CellFromPixel(x, y);
-    const int count = CountNeighbours(cell.x(), cell.y());
+    const int count = CountNeighbours(boardState, cell.x(), cell.y());
     SetPanel(0, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
     SetPanel(1, QStringLiteral("Neighbours: %1").arg(count));
 }
@@ -400,7 +399,7 @@ void TForm1::Opengamefile1Click()
     const Grid loaded = ReadPatternFile(LocalPath(name));
     ResetAll();
     boardState.current = loaded;
-    PaintCells();
+    PaintCells(*Board, boardState.current);
     ShowLoadedName(name);
 }
 
@@ -409,7 +408,7 @@ void TForm1::Savegamestate1Click()
     if (!Save->Execute() || Save->fileName.isEmpty())
         return;
     StopRun();
-    WritePattern(WithExtension(LocalPath(Save->fileName), ".life"));
+    WritePattern(boardState, WithExtension(LocalPath(Save->fileName), ".life"));
 }
 
 void TForm1::Savegameasbmp1Click()
@@ -419,4 +418,38 @@ void TForm1::Savegameasbmp1Click()
         return;
     const std::string path = WithExtension(LocalPath(SavePicture->fileName), ".bmp");
     WriteBitmapFile(QFile::decodeName(QByteArray::fromStdString(path)), Board->picture);
+}
+
+void TForm1::StopRun()
+{
+    Timer->stop();
+    // A single step must not wait past a stop that is not its own tick, or
+    // the next Start would run one generation only.
+    boardState.stepPending = 0;
+    Start_Button->setText(QStringLiteral("Start"));
+}
+
+void TForm1::StartRun()
+{
+    if (!Timer->isActive())
+        Timer->start();
+    Start_Button->setText(QStringLiteral("Pause"));
+}
+
+void TForm1::ResetAll()
+{
+    StopRun();
+    ClearGrid(boardState);
+    PaintBackground(*Board);
+    PaintCells(*Board, boardState.current);
+    ResetStatistics(boardState);
+    RefreshStatistics();
+    boardState.started = 0;
+}
+
+void TForm1::RefreshStatistics()
+{
+    if (Info_Form)
+        Info_Form->ShowStatistics(boardState.statistics);
+    SetPanel(2, QStringLiteral("Step: %1").arg(boardState.statistics.steps));
 }

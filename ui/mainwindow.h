@@ -2,6 +2,8 @@
 // lists, the speed slider, the status bar and the menus.
 #pragma once
 
+#include "engine/boardstate.h"
+#include "engine/random.h"
 #include "view/imagecontrol.h"
 
 #include <QAction>
@@ -18,12 +20,29 @@
 
 class FileDialog;
 
+// The board the window shows and runs.
+extern BoardState boardState;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // `arguments`: the command line without the program's name.
+    // `arguments`: the command line without the program's name. The window
+    // starts the board state afresh (all zero, as at process start).
     explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
+
+    // Run control. StopRun disables the step timer, cancels a pending single
+    // step and captions the Start button "Start"; StartRun enables the timer
+    // (an already running one keeps its countdown) and captions it "Pause";
+    // ResetAll, shared by New game, Reset and Load, stops the run, clears and
+    // repaints the board, resets the statistics and their display, and
+    // forgets that the start pattern was remembered.
+    void StopRun();
+    void StartRun();
+    void ResetAll();
+    // Copies the statistics into the statistics window and the generation
+    // number into the status bar.
+    void RefreshStatistics();
 
     // Makes the menu's keys work while `window` is the active window too.
     void ShareShortcutsWith(QWidget *window);
@@ -47,6 +66,7 @@ public:
     FileDialog *Open;
     FileDialog *Save;
     FileDialog *SavePicture;
+    RandomSource randomSource; // behind Random seed; seeded once
 
     QAction *Newgame1;
     QAction *Opengamefile1;

@@ -9,7 +9,7 @@ void CreateWindows(const QStringList &arguments)
 {
     new TForm1(arguments);
     new TInfo_Form;
-    new TCustom_Select;
+    new TCustom_Select(boardState);
     new TAbout;
     Form1->ShareShortcutsWith(Info_Form);
 }

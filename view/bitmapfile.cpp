@@ -1,17 +1,14 @@
 #include "view/bitmapfile.h"
 
-#include "patterns/patternfile.h"
+#include "patterns/fileerror.h"
+#include "patterns/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,21 +51,6 @@ QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 
 [[noreturn]] void FailWrite() { throw FileError("Stream write error"); }
 
-// Devices and pipes cannot be replaced by renaming a temporary file over
-// them (which, with enough rights, would replace the device node itself):
-// they are written in place.
-void WriteInPlace(const QString &path, const QString &absolutePath, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        FailCreate(absolutePath, file.errorString());
-    if (file.write(bytes) != bytes.size())
-        FailWrite();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        FailWrite();
-}
-
 } // namespace
 
 QByteArray EncodeBitmap(const QImage &picture)
@@ -103,32 +85,11 @@ QByteArray EncodeBitmap(const QImage &picture)
 void WriteBitmapFile(const QString &path, const QImage &picture)
 {
     const QByteArray bytes = EncodeBitmap(picture);
-    const QString absolutePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QByteArray native = QFile::encodeName(path);
-
-    // stat follows symbolic links: what matters is the file a link names.
-    struct stat st;
-    if (::stat(native.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            FailCreate(absolutePath, SystemText(EISDIR));
-        if (!S_ISREG(st.st_mode)) {
-            WriteInPlace(path, absolutePath, bytes);
-            return;
-        }
-        // The temporary file could replace a file that we may not write.
-        if (::access(native.constData(), W_OK) != 0)
-            FailCreate(absolutePath, SystemText(errno));
-    } else if (errno != ENOENT) {
-        FailCreate(absolutePath, SystemText(errno));
-    }
-
-    // QSaveFile writes a temporary file beside the target (following a
-    // symbolic link to the file it names) and renames it over the target
-    // only on commit; on any failure its destructor removes the temporary.
-    // Its open error text is the system's own description.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        FailCreate(absolutePath, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    const WriteOutcome outcome = WriteWholeFile(QFile::encodeName(path).toStdString(),
+                                                std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!outcome.error)
+        return;
+    if (outcome.created)
         FailWrite();
+    FailCreate(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), SystemText(outcome.error));
 }

@@ -11,10 +11,9 @@
 // 1,084,258 bytes.
 QByteArray EncodeBitmap(const QImage &picture);
 
-// Writes the picture to `path`, replacing any file there only once the whole
-// file is written, so a failure leaves the old file as it was and no partial
-// file behind. A symbolic link is followed and the file it names replaced;
-// a device or pipe is written in place. Throws FileError:
+// Writes the picture to `path` as WriteWholeFile does (patterns/safefile.h):
+// a failure leaves any old file as it was and no partial file behind.
+// Throws FileError:
 // 'Cannot create file "<absolute path>". <system's reason>' when the file
 // cannot be created, "Stream write error" when writing fails part-way.
 void WriteBitmapFile(const QString &path, const QImage &picture);

@@ -1,45 +1,37 @@
 #include "view/boardpicture.h"
 
-#include "engine/boardstate.h"
-#include "ui/mainwindow.h"
+#include "view/imagecontrol.h"
 
 #include <cstring>
 
-namespace {
-QImage &Picture()
+void PrepareBoardImage(ImageControl &board)
 {
-    return Form1->Board->picture;
-}
-} // namespace
-
-void PrepareBoardImage()
-{
-    Picture() = QImage(PictureSize, PictureSize, QImage::Format_RGB888);
-    Picture().fill(Qt::white);
-    Form1->Board->PictureChanged();
+    board.picture = QImage(PictureSize, PictureSize, QImage::Format_RGB888);
+    board.picture.fill(Qt::white);
+    board.PictureChanged();
 }
 
-void PaintBackground()
+void PaintBackground(ImageControl &board)
 {
-    Picture().fill(BackgroundColour);
-    Form1->Board->PictureChanged();
+    board.picture.fill(BackgroundColour);
+    board.PictureChanged();
 }
 
-void PaintCells()
+void PaintCells(ImageControl &board, const Grid &cells)
 {
-    QImage &picture = Picture();
+    QImage &picture = board.picture;
     // Black, white and the grid are all grey levels, so each 9-pixel run of a
     // cell is 27 equal bytes.
     for (int y = 0; y < BoardSize; ++y) {
         for (int row = 10 * y + 1; row <= 10 * y + 9; ++row) {
             uchar *line = picture.scanLine(row);
             for (int x = 0; x < BoardSize; ++x) {
-                const uchar level = boardState.current[CellIndex(x, y)] ? 0x00 : 0xFF;
+                const uchar level = cells[CellIndex(x, y)] ? 0x00 : 0xFF;
                 std::memset(line + 3 * (10 * x + 1), level, 27);
             }
         }
     }
-    Form1->Board->PictureChanged();
+    board.PictureChanged();
 }
 
 QPoint CellFromPixel(int x, int y)

@@ -9,7 +9,16 @@
 class TestBoardState : public QObject {
     Q_OBJECT
 
+    BoardState state{};
+    RandomSource random;
+
 private slots:
+    // Every test starts from a fresh board state and random source.
+    void init()
+    {
+        state = BoardState{};
+        random = RandomSource();
+    }
     void startsAllZero();
     void firstRandomFillIsFixed();
     void cellAtBounds_data();
@@ -24,28 +33,27 @@ private slots:
     void resetStatisticsAndDefaults();
 };
 
-// Runs first, before anything in this process touches the record or draws a
-// random number.
+// A fresh record is all zero, as the program's is at start-up.
 void TestBoardState::startsAllZero()
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&boardState);
-    for (std::size_t i = 0; i < sizeof boardState; ++i)
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&state);
+    for (std::size_t i = 0; i < sizeof state; ++i)
         QCOMPARE(bytes[i], 0u);
 }
 
 void TestBoardState::firstRandomFillIsFixed()
 {
-    ClearGrid();
-    RandomFill();
-    const Grid first = boardState.current;
+    ClearGrid(state);
+    RandomFill(state, random);
+    const Grid first = state.current;
     // The same scatter in every run of the program.
     QCOMPARE(LiveCells(first), 338);
     QCOMPARE(RowsOf(first, 0, 0, 12, 3), std::string("............/.........xxx/....x......."));
 
     // A second fill in the same run scatters differently.
-    ClearGrid();
-    RandomFill();
-    QVERIFY(boardState.current != first);
+    ClearGrid(state);
+    RandomFill(state, random);
+    QVERIFY(state.current != first);
 }
 
 void TestBoardState::cellAtBounds_data()
@@ -67,8 +75,8 @@ void TestBoardState::cellAtBounds()
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, expected);
-    boardState.current.fill(1);
-    QCOMPARE(int(CellAt(x, y)), expected);
+    state.current.fill(1);
+    QCOMPARE(int(CellAt(state, x, y)), expected);
 }
 
 void TestBoardState::toggleCellBounds_data()
@@ -87,43 +95,43 @@ void TestBoardState::toggleCellBounds()
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, changed);
-    ClearGrid();
-    ToggleCell(x, y);
-    QCOMPARE(LiveCells(boardState.current), changed);
-    ToggleCell(x, y);
-    QCOMPARE(LiveCells(boardState.current), 0);
+    ClearGrid(state);
+    ToggleCell(state, x, y);
+    QCOMPARE(LiveCells(state.current), changed);
+    ToggleCell(state, x, y);
+    QCOMPARE(LiveCells(state.current), 0);
 }
 
 void TestBoardState::storesColumnByColumn()
 {
-    ClearGrid();
-    ToggleCell(2, 5);
-    QCOMPARE(int(boardState.current[125]), 1);
-    QCOMPARE(LiveCells(boardState.current), 1);
-    QCOMPARE(int(CellAt(2, 5)), 1);
-    QCOMPARE(int(CellAt(5, 2)), 0);
+    ClearGrid(state);
+    ToggleCell(state, 2, 5);
+    QCOMPARE(int(state.current[125]), 1);
+    QCOMPARE(LiveCells(state.current), 1);
+    QCOMPARE(int(CellAt(state, 2, 5)), 1);
+    QCOMPARE(int(CellAt(state, 5, 2)), 0);
 }
 
 void TestBoardState::randomFillAddsLiveCellsOnly()
 {
-    boardState.current = GridFromRows({"xxxxxxxxxx"});
-    const Statistics before = boardState.statistics;
-    boardState.saved.fill(0);
-    RandomFill();
-    const int live = LiveCells(boardState.current);
+    state.current = GridFromRows({"xxxxxxxxxx"});
+    const Statistics before = state.statistics;
+    state.saved.fill(0);
+    RandomFill(state, random);
+    const int live = LiveCells(state.current);
     QVERIFY(live > 10 && live <= 370);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 10, 1), std::string("xxxxxxxxxx"));
-    QCOMPARE(LiveCells(boardState.saved), 0);
-    QVERIFY(std::memcmp(&before, &boardState.statistics, sizeof before) == 0);
-    for (auto cell : boardState.current)
+    QCOMPARE(RowsOf(state.current, 0, 0, 10, 1), std::string("xxxxxxxxxx"));
+    QCOMPARE(LiveCells(state.saved), 0);
+    QVERIFY(std::memcmp(&before, &state.statistics, sizeof before) == 0);
+    for (auto cell : state.current)
         QVERIFY(cell <= 1);
 }
 
 void TestBoardState::randomFillOnFullBoardChangesNothing()
 {
-    boardState.current.fill(1);
-    RandomFill();
-    QCOMPARE(LiveCells(boardState.current), CellCount);
+    state.current.fill(1);
+    RandomFill(state, random);
+    QCOMPARE(LiveCells(state.current), CellCount);
 }
 
 void TestBoardState::randomSourceIsPortable()
@@ -140,20 +148,20 @@ void TestBoardState::randomSourceIsPortable()
 
 void TestBoardState::saveAndRestoreCopyBoards()
 {
-    boardState.current = GridFromRows({"x.x", ".x."}, 57, 58);
-    SavePattern();
-    ClearGrid();
-    QCOMPARE(LiveCells(boardState.current), 0);
-    RestorePattern();
-    QCOMPARE(RowsOf(boardState.current, 57, 58, 3, 2), std::string("x.x/.x."));
-    QCOMPARE(boardState.saved, boardState.current);
+    state.current = GridFromRows({"x.x", ".x."}, 57, 58);
+    SavePattern(state);
+    ClearGrid(state);
+    QCOMPARE(LiveCells(state.current), 0);
+    RestorePattern(state);
+    QCOMPARE(RowsOf(state.current, 57, 58, 3, 2), std::string("x.x/.x."));
+    QCOMPARE(state.saved, state.current);
 }
 
 void TestBoardState::resetStatisticsAndDefaults()
 {
-    boardState.statistics = {1, 2, 3, 4, 5, 6.0, 7, 8};
-    ResetStatistics();
-    const Statistics &s = boardState.statistics;
+    state.statistics = {1, 2, 3, 4, 5, 6.0, 7, 8};
+    ResetStatistics(state);
+    const Statistics &s = state.statistics;
     QCOMPARE(s.total, 3600);
     QCOMPARE(s.alive, 0);
     QCOMPARE(s.dead, 3600);
@@ -163,17 +171,17 @@ void TestBoardState::resetStatisticsAndDefaults()
     QCOMPARE(s.steps, 0);
     QCOMPARE(s.changes, 0);
 
-    boardState.neighbourhood = FourCell;
-    boardState.started = 1;
-    boardState.stepPending = 1;
-    boardState.birth.fill(1);
-    boardState.survive.fill(1);
-    ApplyStartupDefaults();
-    QCOMPARE(boardState.neighbourhood, EightCell);
-    QCOMPARE(int(boardState.started), 0);
-    QCOMPARE(int(boardState.stepPending), 0);
-    QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
-    QCOMPARE(boardState.survive, (RuleTable{0, 0, 1, 1, 0, 0, 0, 0, 0}));
+    state.neighbourhood = FourCell;
+    state.started = 1;
+    state.stepPending = 1;
+    state.birth.fill(1);
+    state.survive.fill(1);
+    ApplyStartupDefaults(state);
+    QCOMPARE(state.neighbourhood, EightCell);
+    QCOMPARE(int(state.started), 0);
+    QCOMPARE(int(state.stepPending), 0);
+    QCOMPARE(state.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    QCOMPARE(state.survive, (RuleTable{0, 0, 1, 1, 0, 0, 0, 0, 0}));
 }
 
 QTEST_APPLESS_MAIN(TestBoardState)

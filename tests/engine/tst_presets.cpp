@@ -1,23 +1,21 @@
 #include "engine/boardstate.h"
 #include "engine/presets.h"
 
-#include <QtTest>
+#include "support/boardtext.h"
 
-namespace {
-// "000100000": entry n is character n.
-QString TableText(const RuleTable &table)
-{
-    QString text;
-    for (auto entry : table)
-        text += QChar('0' + entry);
-    return text;
-}
-} // namespace
+#include <QtTest>
 
 class TestPresets : public QObject {
     Q_OBJECT
 
+    BoardState state{};
+
 private slots:
+    // Every test starts from a fresh board state.
+    void init()
+    {
+        state = BoardState{};
+    }
     void applyPreset_data();
     void applyPreset();
     void badIndexChangesNothing_data();
@@ -51,13 +49,13 @@ void TestPresets::applyPreset()
              caption);
     // Every entry is rewritten, whatever the tables held before.
     for (const int fill : {0, 1}) {
-        boardState.birth.fill(fill);
-        boardState.survive.fill(fill);
-        boardState.neighbourhood = FourCell;
-        ApplyPreset(index);
-        QCOMPARE(TableText(boardState.survive), survive);
-        QCOMPARE(TableText(boardState.birth), birth);
-        QCOMPARE(boardState.neighbourhood, FourCell);
+        state.birth.fill(fill);
+        state.survive.fill(fill);
+        state.neighbourhood = FourCell;
+        ApplyPreset(state, index);
+        QCOMPARE(TableText(state.survive), survive);
+        QCOMPARE(TableText(state.birth), birth);
+        QCOMPARE(state.neighbourhood, FourCell);
     }
 }
 
@@ -72,27 +70,27 @@ void TestPresets::badIndexChangesNothing_data()
 void TestPresets::badIndexChangesNothing()
 {
     QFETCH(int, index);
-    boardState.birth = {1, 0, 1, 0, 1, 0, 1, 0, 1};
-    boardState.survive = {0, 1, 0, 1, 0, 1, 0, 1, 0};
-    ApplyPreset(index);
-    QCOMPARE(TableText(boardState.birth), QString("101010101"));
-    QCOMPARE(TableText(boardState.survive), QString("010101010"));
+    state.birth = {1, 0, 1, 0, 1, 0, 1, 0, 1};
+    state.survive = {0, 1, 0, 1, 0, 1, 0, 1, 0};
+    ApplyPreset(state, index);
+    QCOMPARE(TableText(state.birth), QString("101010101"));
+    QCOMPARE(TableText(state.survive), QString("010101010"));
 }
 
 void TestPresets::selectNeighbourhood()
 {
     QCOMPARE(NeighbourhoodList[0], std::string_view("Moore's"));
     QCOMPARE(NeighbourhoodList[1], std::string_view("von Neumann's"));
-    ApplyPreset(3);
-    const RuleTable birth = boardState.birth;
-    SelectNeighbourhood(1);
-    QCOMPARE(boardState.neighbourhood, FourCell);
-    SelectNeighbourhood(2);
-    SelectNeighbourhood(-1);
-    QCOMPARE(boardState.neighbourhood, FourCell);
-    SelectNeighbourhood(0);
-    QCOMPARE(boardState.neighbourhood, EightCell);
-    QCOMPARE(boardState.birth, birth);
+    ApplyPreset(state, 3);
+    const RuleTable birth = state.birth;
+    SelectNeighbourhood(state, 1);
+    QCOMPARE(state.neighbourhood, FourCell);
+    SelectNeighbourhood(state, 2);
+    SelectNeighbourhood(state, -1);
+    QCOMPARE(state.neighbourhood, FourCell);
+    SelectNeighbourhood(state, 0);
+    QCOMPARE(state.neighbourhood, EightCell);
+    QCOMPARE(state.birth, birth);
 }
 
 QTEST_APPLESS_MAIN(TestPresets)

@@ -7,10 +7,11 @@
 #include <QtTest>
 
 #include <climits>
-#include <cstring>
 
 class TestStep : public QObject {
     Q_OBJECT
+
+    BoardState state{};
 
 private slots:
     void init();
@@ -25,20 +26,20 @@ private slots:
     void matchesPlainStep();
 };
 
+// Every test starts from a fresh state with the start-up rule.
 void TestStep::init()
 {
-    ClearGrid();
-    ApplyStartupDefaults();
-    std::memset(&boardState.statistics, 0, sizeof boardState.statistics);
+    state = BoardState{};
+    ApplyStartupDefaults(state);
 }
 
 void TestStep::blinker()
 {
-    boardState.current = GridFromRows({"xxx"}, 10, 10);
-    StepGeneration();
-    QCOMPARE(RowsOf(boardState.current, 10, 9, 3, 3), std::string(".x./.x./.x."));
-    QCOMPARE(LiveCells(boardState.current), 3);
-    const Statistics &s = boardState.statistics;
+    state.current = GridFromRows({"xxx"}, 10, 10);
+    StepGeneration(state);
+    QCOMPARE(RowsOf(state.current, 10, 9, 3, 3), std::string(".x./.x./.x."));
+    QCOMPARE(LiveCells(state.current), 3);
+    const Statistics &s = state.statistics;
     QCOMPARE(s.births, 2);
     QCOMPARE(s.deaths, 2);
     QCOMPARE(s.changes, 4);
@@ -73,55 +74,55 @@ void TestStep::countNeighbours()
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, expected);
-    boardState.current.fill(1);
-    boardState.neighbourhood = Neighbourhood(mode);
-    QCOMPARE(int(CountNeighbours(x, y)), expected);
+    state.current.fill(1);
+    state.neighbourhood = Neighbourhood(mode);
+    QCOMPARE(int(CountNeighbours(state, x, y)), expected);
 }
 
 void TestStep::birthOnZeroFillsEmptyBoard()
 {
-    boardState.birth = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-    StepGeneration();
-    QCOMPARE(LiveCells(boardState.current), CellCount);
-    QCOMPARE(boardState.statistics.births, 3600);
-    QCOMPARE(boardState.statistics.changes, 3600);
-    QCOMPARE(boardState.statistics.alive, 3600);
-    QCOMPARE(boardState.statistics.dead, 0);
+    state.birth = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    StepGeneration(state);
+    QCOMPARE(LiveCells(state.current), CellCount);
+    QCOMPARE(state.statistics.births, 3600);
+    QCOMPARE(state.statistics.changes, 3600);
+    QCOMPARE(state.statistics.alive, 3600);
+    QCOMPARE(state.statistics.dead, 0);
 }
 
 void TestStep::stillBoardStillCountsStep()
 {
-    boardState.current = GridFromRows({"xx", "xx"}, 20, 20);
-    boardState.statistics.births = 3;
-    boardState.statistics.deaths = 2;
-    boardState.statistics.steps = 7;
-    StepGeneration();
-    QCOMPARE(RowsOf(boardState.current, 20, 20, 2, 2), std::string("xx/xx"));
-    QCOMPARE(boardState.statistics.changes, 0);
-    QCOMPARE(boardState.statistics.steps, 8);
-    QCOMPARE(boardState.statistics.factor, 1.5);
+    state.current = GridFromRows({"xx", "xx"}, 20, 20);
+    state.statistics.births = 3;
+    state.statistics.deaths = 2;
+    state.statistics.steps = 7;
+    StepGeneration(state);
+    QCOMPARE(RowsOf(state.current, 20, 20, 2, 2), std::string("xx/xx"));
+    QCOMPARE(state.statistics.changes, 0);
+    QCOMPARE(state.statistics.steps, 8);
+    QCOMPARE(state.statistics.factor, 1.5);
 }
 
 void TestStep::factorStaysZeroWithoutDeaths()
 {
-    boardState.current = GridFromRows({"x"}, 30, 30);
-    boardState.birth = {0, 1, 0, 0, 0, 0, 0, 0, 0};
-    boardState.survive.fill(1);
-    StepGeneration();
-    StepGeneration();
-    QVERIFY(boardState.statistics.births > 0);
-    QCOMPARE(boardState.statistics.deaths, 0);
-    QCOMPARE(boardState.statistics.factor, 0.0);
+    state.current = GridFromRows({"x"}, 30, 30);
+    state.birth = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    state.survive.fill(1);
+    StepGeneration(state);
+    StepGeneration(state);
+    QVERIFY(state.statistics.births > 0);
+    QCOMPARE(state.statistics.deaths, 0);
+    QCOMPARE(state.statistics.factor, 0.0);
 }
 
 void TestStep::countersWrap()
 {
-    boardState.current = GridFromRows({"xxx"}, 10, 10);
-    boardState.statistics.births = INT_MAX;
-    boardState.statistics.deaths = INT_MAX - 1;
-    boardState.statistics.steps = INT_MAX;
-    StepGeneration();
-    const Statistics &s = boardState.statistics;
+    state.current = GridFromRows({"xxx"}, 10, 10);
+    state.statistics.births = INT_MAX;
+    state.statistics.deaths = INT_MAX - 1;
+    state.statistics.steps = INT_MAX;
+    StepGeneration(state);
+    const Statistics &s = state.statistics;
     QCOMPARE(s.births, INT_MIN + 1);
     QCOMPARE(s.deaths, INT_MIN);
     QCOMPARE(s.steps, INT_MIN);
@@ -142,20 +143,20 @@ void TestStep::matchesPlainStep()
     QFETCH(int, mode);
     QFETCH(int, density);
     RandomSource random(std::uint64_t(mode * 1000 + density));
-    boardState.neighbourhood = Neighbourhood(mode);
+    state.neighbourhood = Neighbourhood(mode);
     for (int trial = 0; trial < 20; ++trial) {
-        for (auto &cell : boardState.current)
+        for (auto &cell : state.current)
             cell = random.Below(100) < std::uint32_t(density) ? 1 : 0;
         for (int n = 0; n < 9; ++n) {
-            boardState.birth[n] = random.Below(2);
-            boardState.survive[n] = random.Below(2);
+            state.birth[n] = random.Below(2);
+            state.survive[n] = random.Below(2);
         }
         for (int generation = 0; generation < 5; ++generation) {
-            BoardState expected = boardState;
+            BoardState expected = state;
             ReferenceStep(expected);
-            StepGeneration();
-            QCOMPARE(boardState.current, expected.current);
-            const Statistics &s = boardState.statistics;
+            StepGeneration(state);
+            QCOMPARE(state.current, expected.current);
+            const Statistics &s = state.statistics;
             const Statistics &e = expected.statistics;
             QCOMPARE(s.total, e.total);
             QCOMPARE(s.alive, e.alive);

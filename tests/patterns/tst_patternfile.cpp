@@ -1,7 +1,7 @@
 #include "engine/boardstate.h"
-#include "engine/random.h"
 #include "patterns/patternfile.h"
 #include "support/boardtext.h"
+#include "support/files.h"
 
 #include <QtTest>
 
@@ -46,31 +46,16 @@ QByteArray Parsed(const QByteArray &input, bool byteByByte)
     return ToBytes(EncodePattern(parser.Finish()));
 }
 
-std::string ErrorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const FileError &error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-Grid RandomGrid(std::uint64_t seed)
-{
-    RandomSource random(seed);
-    Grid grid;
-    for (auto &cell : grid)
-        cell = std::uint8_t(random.Below(2));
-    return grid;
-}
-
 } // namespace
 
 class TestPatternFile : public QObject {
     Q_OBJECT
 
+    BoardState state{};
+
 private slots:
+    // Every test starts from a fresh board state.
+    void init() { state = BoardState{}; }
     void reads_data();
     void reads();
     void writesEmptyBoard();
@@ -129,16 +114,16 @@ void TestPatternFile::reads()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(input);
     file.close();
-    boardState.current.fill(1);
-    ReadPattern(path.toStdString());
-    QCOMPARE(ToBytes(EncodePattern(boardState.current)), expected);
+    state.current.fill(1);
+    ReadPattern(state, path.toStdString());
+    QCOMPARE(ToBytes(EncodePattern(state.current)), expected);
 }
 
 void TestPatternFile::writesEmptyBoard()
 {
-    ClearGrid();
+    ClearGrid(state);
     const QString path = Path("empty.life");
-    WritePattern(path.toStdString());
+    WritePattern(state, path.toStdString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), (QByteArray(60, ' ') + "\r\n").repeated(60));
@@ -146,8 +131,8 @@ void TestPatternFile::writesEmptyBoard()
 
 void TestPatternFile::writesLiveCell()
 {
-    boardState.current = GridFromRows({"..x"});
-    const QByteArray bytes = ToBytes(EncodePattern(boardState.current));
+    state.current = GridFromRows({"..x"});
+    const QByteArray bytes = ToBytes(EncodePattern(state.current));
     QCOMPARE(bytes.size(), 3720);
     QCOMPARE(bytes.left(62), QByteArray("  x") + QByteArray(57, ' ') + "\r\n");
     QCOMPARE(bytes.count('x'), 1);
@@ -158,11 +143,11 @@ void TestPatternFile::roundTrip()
     const std::string path = Path("round.life").toStdString();
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const Grid grid = RandomGrid(seed);
-        boardState.current = grid;
-        WritePattern(path);
-        ClearGrid();
-        ReadPattern(path);
-        QCOMPARE(boardState.current, grid);
+        state.current = grid;
+        WritePattern(state, path);
+        ClearGrid(state);
+        ReadPattern(state, path);
+        QCOMPARE(state.current, grid);
     }
 }
 
@@ -174,8 +159,8 @@ void TestPatternFile::replacesFileKeepingItsMode()
     file.write("old contents that are longer than nothing");
     file.close();
     QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    ClearGrid();
-    WritePattern(path.toStdString());
+    ClearGrid(state);
+    WritePattern(state, path.toStdString());
     QCOMPARE(QFileInfo(path).size(), 3720);
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -211,15 +196,15 @@ void TestPatternFile::errors()
     plain.close();
 
     const std::string name = path.toStdString();
-    const std::string text = write ? ErrorOf([&] { WritePattern(name); }) : ErrorOf([&] { ReadPattern(name); });
-    QCOMPARE(QString::fromStdString(text), expected);
+    const QString text = write ? ErrorOf([&] { WritePattern(state, name); }) : ErrorOf([&] { ReadPattern(state, name); });
+    QCOMPARE(text, expected);
 }
 
 void TestPatternFile::tooManyOpenFiles()
 {
     const QString path = Path("ok.life");
-    ClearGrid();
-    WritePattern(path.toStdString());
+    ClearGrid(state);
+    WritePattern(state, path.toStdString());
 
     rlimit saved;
     QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -229,44 +214,40 @@ void TestPatternFile::tooManyOpenFiles()
     std::vector<int> held;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
         held.push_back(fd);
-    const std::string text = ErrorOf([&] { ReadPattern(path.toStdString()); });
+    const QString text = ErrorOf([&] { ReadPattern(state, path.toStdString()); });
     for (int fd : held)
         ::close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
-    QCOMPARE(QString::fromStdString(text), QString("Too many open files"));
+    QCOMPARE(text, QString("Too many open files"));
 }
 
 void TestPatternFile::failedReadLeavesBoard()
 {
     // /proc/self/mem opens but fails on the first read.
     const Grid before = RandomGrid(9);
-    boardState.current = before;
-    QVERIFY(ErrorOf([] { ReadPattern("/proc/self/mem"); }) != "no error");
-    QCOMPARE(boardState.current, before);
+    state.current = before;
+    QVERIFY(ErrorOf([this] { ReadPattern(state, "/proc/self/mem"); }) != "no error");
+    QCOMPARE(state.current, before);
 }
 
 void TestPatternFile::failedWriteLeavesOldFile()
 {
     const QString path = Path("keep.life");
-    boardState.current = RandomGrid(4);
-    WritePattern(path.toStdString());
+    state.current = RandomGrid(4);
+    WritePattern(state, path.toStdString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray old = file.readAll();
     file.close();
 
     // A file size limit makes the write fail part-way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
-    boardState.current = RandomGrid(5);
-    const std::string text = ErrorOf([&] { WritePattern(path.toStdString()); });
-    setrlimit(RLIMIT_FSIZE, &saved);
-
-    QCOMPARE(QString::fromStdString(text), QString("I/O error 27"));
+    state.current = RandomGrid(5);
+    QString text;
+    {
+        FileSizeLimit limit(1000);
+        text = ErrorOf([&] { WritePattern(state, path.toStdString()); });
+    }
+    QCOMPARE(text, QString("I/O error 27"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("keep.life");

@@ -1,3 +1,4 @@
+#include "support/dialogs.h"
 #include "ui/about.h"
 
 #include <QLabel>
@@ -6,24 +7,6 @@
 #include <QtTest>
 
 #include <functional>
-
-namespace {
-
-constexpr int LeftOpen = -1;
-
-// Runs `dialog` modally and calls `during` inside its loop; a dialog that is
-// still open afterwards is ended with LeftOpen, so a fault cannot hang the test.
-int ExecWith(QDialog &dialog, const std::function<void()> &during)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        during();
-        if (dialog.isVisible())
-            dialog.done(LeftOpen);
-    });
-    return dialog.exec();
-}
-
-} // namespace
 
 class TestAbout : public QObject {
     Q_OBJECT

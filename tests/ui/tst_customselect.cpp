@@ -1,4 +1,6 @@
 #include "engine/boardstate.h"
+#include "support/boardtext.h"
+#include "support/dialogs.h"
 #include "ui/customselect.h"
 
 #include <QCheckBox>
@@ -12,37 +14,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int LeftOpen = -1;
-
-// Runs `dialog` modally and calls `during` inside its loop; a dialog that is
-// still open afterwards is ended with LeftOpen, so a fault cannot hang the test.
-int ExecWith(QDialog &dialog, const std::function<void()> &during)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        during();
-        if (dialog.isVisible())
-            dialog.done(LeftOpen);
-    });
-    return dialog.exec();
-}
-
-// "000100000": entry n is character n.
-QString TableText(const RuleTable &table)
-{
-    QString text;
-    for (auto entry : table)
-        text += QChar('0' + entry);
-    return text;
-}
-
-RuleTable TableFrom(const QString &text)
-{
-    RuleTable table{};
-    for (int n = 0; n < 9; ++n)
-        table[n] = text[n] == '1' ? 1 : 0;
-    return table;
-}
 
 // The check box of `group` captioned with `count`, found by what it shows.
 QCheckBox *BoxFor(QGroupBox *group, int count)
@@ -96,7 +67,11 @@ QString FocusName(const QDialog &dialog)
 class TestCustomSelect : public QObject {
     Q_OBJECT
 
+    BoardState state{};
+
 private slots:
+    // Every test starts from a fresh board state.
+    void init() { state = BoardState{}; }
     void window();
     void controls_data();
     void controls();
@@ -111,7 +86,7 @@ private slots:
 
 void TestCustomSelect::window()
 {
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     QCOMPARE(Custom_Select, &dialog);
     QCOMPARE(dialog.parentWidget(), nullptr);
     QCOMPARE(dialog.windowTitle(), QString("Select"));
@@ -166,7 +141,7 @@ void TestCustomSelect::controls()
     QFETCH(QString, parent);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     const QWidget *control = dialog.findChild<QWidget *>(name);
     QVERIFY(control);
     const QWidget *expectedParent = parent.isEmpty() ? &dialog : dialog.findChild<QWidget *>(parent);
@@ -196,15 +171,15 @@ void TestCustomSelect::done()
             c = c == '1' ? '0' : '1';
         return text;
     };
-    boardState.birth = TableFrom(opposite(birth));
-    boardState.survive = TableFrom(opposite(survive));
-    boardState.neighbourhood = FourCell;
-    boardState.started = 1;
-    boardState.statistics.steps = 7;
-    boardState.current.fill(0);
-    boardState.current[CellIndex(2, 5)] = 1;
+    state.birth = TableFrom(opposite(birth));
+    state.survive = TableFrom(opposite(survive));
+    state.neighbourhood = FourCell;
+    state.started = 1;
+    state.statistics.steps = 7;
+    state.current.fill(0);
+    state.current[CellIndex(2, 5)] = 1;
 
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     const int result = ExecWith(dialog, [&] {
         SetBoxes(dialog.GroupBox1, birth);
         SetBoxes(dialog.GroupBox2, survive);
@@ -212,18 +187,18 @@ void TestCustomSelect::done()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(TableText(boardState.birth), birth);
-    QCOMPARE(TableText(boardState.survive), survive);
+    QCOMPARE(TableText(state.birth), birth);
+    QCOMPARE(TableText(state.survive), survive);
     // Only the rule tables change.
-    QCOMPARE(boardState.neighbourhood, FourCell);
-    QCOMPARE(boardState.started, 1);
-    QCOMPARE(boardState.statistics.steps, 7);
-    QCOMPARE(boardState.current[CellIndex(2, 5)], 1);
+    QCOMPARE(state.neighbourhood, FourCell);
+    QCOMPARE(state.started, 1);
+    QCOMPARE(state.statistics.steps, 7);
+    QCOMPARE(state.current[CellIndex(2, 5)], 1);
 }
 
 void TestCustomSelect::closeBoxAndReopening()
 {
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     // First opening: Birth 1 and Survive 5, confirmed.
     QCOMPARE(ExecWith(dialog,
                       [&] {
@@ -235,8 +210,8 @@ void TestCustomSelect::closeBoxAndReopening()
 
     // A preset picked in between does not reload the boxes; the close box
     // changes no rule but the boxes keep what they showed.
-    boardState.birth = TableFrom("000100000");
-    boardState.survive = TableFrom("001100000");
+    state.birth = TableFrom("000100000");
+    state.survive = TableFrom("001100000");
     QString birthShown, surviveShown;
     QCOMPARE(ExecWith(dialog,
                       [&] {
@@ -250,8 +225,8 @@ void TestCustomSelect::closeBoxAndReopening()
     QCOMPARE(birthShown, QString("010000000"));
     QCOMPARE(surviveShown, QString("000001000"));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(TableText(boardState.birth), QString("000100000"));
-    QCOMPARE(TableText(boardState.survive), QString("001100000"));
+    QCOMPARE(TableText(state.birth), QString("000100000"));
+    QCOMPARE(TableText(state.survive), QString("001100000"));
 
     QCOMPARE(ExecWith(dialog,
                       [&] {
@@ -283,9 +258,9 @@ void TestCustomSelect::keys()
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(bool, presses);
-    boardState.birth.fill(0);
-    boardState.survive.fill(0);
-    TCustom_Select dialog;
+    state.birth.fill(0);
+    state.survive.fill(0);
+    TCustom_Select dialog(state);
     const Qt::KeyboardModifiers modifiers =
         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     const int result = ExecWith(dialog, [&] {
@@ -296,13 +271,13 @@ void TestCustomSelect::keys()
         QTest::keyClick(target, Qt::Key(key), modifiers);
     });
     QCOMPARE(result, presses ? int(QDialog::Accepted) : LeftOpen);
-    QCOMPARE(TableText(boardState.birth), QString(presses ? "000100000" : "000000000"));
-    QCOMPARE(TableText(boardState.survive), QString(presses ? "001100000" : "000000000"));
+    QCOMPARE(TableText(state.birth), QString(presses ? "000100000" : "000000000"));
+    QCOMPARE(TableText(state.survive), QString(presses ? "001100000" : "000000000"));
 }
 
 void TestCustomSelect::eachOpeningCentredAndFocusedOnBirthZero()
 {
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     const QRect screen = dialog.screen()->geometry();
     QList<QRect> frames;
     QStringList focused;
@@ -325,7 +300,7 @@ void TestCustomSelect::eachOpeningCentredAndFocusedOnBirthZero()
 
 void TestCustomSelect::tabOrder()
 {
-    TCustom_Select dialog;
+    TCustom_Select dialog(state);
     QStringList visited;
     ExecWith(dialog, [&] {
         visited << FocusName(dialog);

@@ -1,6 +1,7 @@
 #include "engine/presets.h"
 #include "patterns/patternfile.h"
 #include "support/boardtext.h"
+#include "support/files.h"
 #include "support/program.h"
 #include "ui/about.h"
 #include "ui/customselect.h"
@@ -10,23 +11,8 @@
 #include <QCheckBox>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // The board, start pattern, statistics and caption, to see that a failed
 // command left them alone.
@@ -84,8 +70,8 @@ void TestFileCommands::saveAppliesExtension()
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     Program program;
-    ToggleCell(2, 0);
-    WriteFile(dir_.filePath(written), "old");
+    ToggleCell(boardState, 2, 0);
+    QVERIFY(PutFile(dir_.filePath(written), "old"));
     FileDialog::nextAnswers = {dir_.filePath(chosen)};
     Form1->Savegamestate1->trigger();
     const QByteArray bytes = Contents(dir_.filePath(written));
@@ -127,7 +113,7 @@ void TestFileCommands::loadLenientFile()
 {
     Program program;
     const QString path = dir_.filePath("gun.txt");
-    WriteFile(path, "o#\n\tX\r\n\x1a xxx");
+    QVERIFY(PutFile(path, "o#\n\tX\r\n\x1a xxx"));
     Form1->Start_ButtonClick();
     Form1->TimerTimer();
     FileDialog::nextAnswers = {path};
@@ -149,14 +135,14 @@ void TestFileCommands::loadThenReset()
 {
     Program program;
     const QString path = dir_.filePath("dots.life");
-    WriteFile(path, "x x");
-    ToggleCell(30, 30);
+    QVERIFY(PutFile(path, "x x"));
+    ToggleCell(boardState, 30, 30);
     Form1->Start_ButtonClick(); // remembers the single cell
     FileDialog::nextAnswers = {path};
     Form1->Opengamefile1->trigger();
     Form1->Reset1Click(); // before any Start: the pattern from before the load
     QCOMPARE(LiveCells(boardState.current), 1);
-    QCOMPARE(int(CellAt(30, 30)), 1);
+    QCOMPARE(int(CellAt(boardState, 30, 30)), 1);
 
     FileDialog::nextAnswers = {path};
     Form1->Opengamefile1->trigger();
@@ -179,7 +165,7 @@ void TestFileCommands::loadDoesNothing()
 {
     QFETCH(QString, answer);
     Program program;
-    ToggleCell(5, 5);
+    ToggleCell(boardState, 5, 5);
     Form1->Start_ButtonClick();
     const Snapshot before;
     FileDialog::nextAnswers = {answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer)};
@@ -192,10 +178,10 @@ void TestFileCommands::loadDoesNothing()
 void TestFileCommands::failedLoadLeavesEverything()
 {
     Program program;
-    ToggleCell(5, 5);
+    ToggleCell(boardState, 5, 5);
     Form1->Start_ButtonClick();
     Form1->TimerTimer();
-    ToggleCell(7, 7);
+    ToggleCell(boardState, 7, 7);
     const Snapshot before;
     FileDialog::nextAnswers = {"/proc/self/mem"};
     Form1->Opengamefile1->trigger();
@@ -233,9 +219,9 @@ void TestFileCommands::saveErrors()
 void TestFileCommands::exportWritesPicture()
 {
     Program program;
-    ToggleCell(0, 0);
-    ToggleCell(59, 59);
-    PaintCells();
+    ToggleCell(boardState, 0, 0);
+    ToggleCell(boardState, 59, 59);
+    PaintCells(*Form1->Board, boardState.current);
     FileDialog::nextAnswers = {dir_.filePath("board.BMP")};
     Form1->Savegameasbmp1->trigger();
     const QByteArray bytes = Contents(dir_.filePath("board.BMP.bmp"));
@@ -277,16 +263,12 @@ void TestFileCommands::failedExportKeepsOldFile()
 {
     Program program;
     const QString path = dir_.filePath("keep.bmp");
-    WriteFile(path, "old picture");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 100000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+    QVERIFY(PutFile(path, "old picture"));
     FileDialog::nextAnswers = {path};
-    Form1->Savegameasbmp1->trigger();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        FileSizeLimit limit(100000);
+        Form1->Savegameasbmp1->trigger();
+    }
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text, QString("Stream write error."));
     QCOMPARE(Contents(path), QByteArray("old picture"));

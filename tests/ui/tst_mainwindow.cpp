@@ -218,14 +218,14 @@ void TestMainWindow::clicksToggleCells()
     Program program;
     QVERIFY(Program::ShowActive());
     QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 25));
-    QCOMPARE(int(CellAt(1, 2)), 1);
+    QCOMPARE(int(CellAt(boardState, 1, 2)), 1);
     QCOMPARE(Form1->Board->picture.pixel(15, 25) & 0xFFFFFF, 0u);
     QTest::mouseClick(Form1->Board, Qt::RightButton, {}, QPoint(595, 595));
-    QCOMPARE(int(CellAt(59, 59)), 1);
+    QCOMPARE(int(CellAt(boardState, 59, 59)), 1);
     // A double-click (press, release, double-click, release) is two presses.
     QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseDClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
-    QCOMPARE(int(CellAt(30, 30)), 0);
+    QCOMPARE(int(CellAt(boardState, 30, 30)), 0);
     QCOMPARE(LiveCells(boardState.current), 2);
     QCOMPARE(boardState.statistics.alive, 0);
     QCOMPARE(int(boardState.started), 0);

@@ -11,7 +11,7 @@ void Draw(std::initializer_list<std::string_view> rows, int left, int top)
     for (int y = 0; y < int(rows.size()); ++y)
         for (int x = 0; x < int(rows.begin()[y].size()); ++x)
             if (rows.begin()[y][x] != '.')
-                ToggleCell(left + x, top + y);
+                ToggleCell(boardState, left + x, top + y);
 }
 } // namespace
 
@@ -179,7 +179,7 @@ void TestRunControl::stableStates()
     const QStringList rows = board.split('/', Qt::SkipEmptyParts);
     for (int y = 0; y < rows.size(); ++y)
         for (int x = 0; x < rows[y].size(); ++x)
-            ToggleCell(20 + x, 20 + y);
+            ToggleCell(boardState, 20 + x, 20 + y);
     Form1->Start_ButtonClick();
     Form1->TimerTimer();
     if (text.isEmpty()) {

@@ -1,11 +1,9 @@
-#include "patterns/patternfile.h"
+#include "support/files.h"
 #include "view/bitmapfile.h"
 
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -35,29 +33,6 @@ quint32 Field(const QByteArray &bytes, int offset, int size)
 {
     const auto *at = reinterpret_cast<const uchar *>(bytes.constData()) + offset;
     return size == 2 ? qFromLittleEndian<quint16>(at) : qFromLittleEndian<quint32>(at);
-}
-
-QString ErrorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const FileError &error) {
-        return QString::fromStdString(error.what());
-    }
-    return "no error";
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void PutFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -198,7 +173,7 @@ void TestBitmapFile::rowPadding()
 void TestBitmapFile::writesFile()
 {
     const QString path = Path("board.bmp");
-    PutFile(path, QByteArray(2000000, 'o')); // an older, longer file is replaced
+    QVERIFY(PutFile(path, QByteArray(2000000, 'o'))); // an older, longer file is replaced
     const QImage picture = KnownPicture();
     WriteBitmapFile(path, picture);
     QVERIFY(Contents(path) == EncodeBitmap(picture));
@@ -210,7 +185,7 @@ void TestBitmapFile::followsSymbolicLink()
 {
     const QString target = Path("target.bmp");
     const QString link = Path("link.bmp");
-    PutFile(target, "old");
+    QVERIFY(PutFile(target, "old"));
     QVERIFY(QFile::link(target, link));
     WriteBitmapFile(link, KnownPicture());
     QVERIFY(QFileInfo(link).isSymLink());
@@ -236,7 +211,7 @@ void TestBitmapFile::errors()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
-    PutFile(Path("plain.txt"), "plain");
+    QVERIFY(PutFile(Path("plain.txt"), "plain"));
     QCOMPARE(ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); }), expected);
     QCOMPARE(Entries(), QStringList{"plain.txt"});
     QVERIFY(QFile::remove(Path("plain.txt")));
@@ -268,17 +243,14 @@ void TestBitmapFile::failedWriteLeavesOldFile()
 {
     const QString path = Path("keep.bmp");
     const QByteArray old = QByteArray("an older picture").repeated(100);
-    PutFile(path, old);
+    QVERIFY(PutFile(path, old));
 
     // A file size limit makes the write fail part-way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit low = saved;
-    low.rlim_cur = 100000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
-    const QString text = ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); });
-    setrlimit(RLIMIT_FSIZE, &saved);
+    QString text;
+    {
+        FileSizeLimit limit(100000);
+        text = ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); });
+    }
 
     QCOMPARE(text, QString("Stream write error"));
     QCOMPARE(Contents(path), old);

@@ -1,13 +1,33 @@
 #include "support/boardtext.h"
-#include "support/program.h"
 #include "view/boardpicture.h"
+#include "view/imagecontrol.h"
 
 #include <QtTest>
+
+namespace {
+// The colours as red, green, blue bytes.
+constexpr QRgb GridLine = 0xE6E6E6;
+constexpr QRgb Live = 0x000000;
+constexpr QRgb Dead = 0xFFFFFF;
+} // namespace
 
 class TestBoardPicture : public QObject {
     Q_OBJECT
 
+    ImageControl *board = nullptr;
+
+    QRgb PixelAt(int x, int y) const { return board->picture.pixel(x, y) & 0xFFFFFF; }
+    // A board painted as the window paints it at start-up, then with `cells`.
+    void Paint(const Grid &cells)
+    {
+        PrepareBoardImage(*board);
+        PaintBackground(*board);
+        PaintCells(*board, cells);
+    }
+
 private slots:
+    void init() { board = new ImageControl; }
+    void cleanup() { delete board; }
     void emptyBoard_data();
     void emptyBoard();
     void liveCell();
@@ -17,60 +37,51 @@ private slots:
     void screenShowsPictureUnscaled();
 };
 
-namespace {
-QRgb PixelAt(int x, int y)
-{
-    return Form1->Board->picture.pixel(x, y) & 0xFFFFFF;
-}
-} // namespace
-
 void TestBoardPicture::emptyBoard_data()
 {
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QRgb>("colour");
-    QTest::newRow("corner") << QPoint(0, 0) << (BackgroundColour & 0xFFFFFF);
-    QTest::newRow("grid line") << QPoint(10, 37) << (BackgroundColour & 0xFFFFFF);
-    QTest::newRow("first cell") << QPoint(1, 1) << (DeadColour & 0xFFFFFF);
-    QTest::newRow("first cell's end") << QPoint(9, 9) << (DeadColour & 0xFFFFFF);
-    QTest::newRow("last cell") << QPoint(599, 599) << (DeadColour & 0xFFFFFF);
-    QTest::newRow("last row") << QPoint(300, 600) << (BackgroundColour & 0xFFFFFF);
+    QTest::newRow("corner") << QPoint(0, 0) << GridLine;
+    QTest::newRow("grid line") << QPoint(10, 37) << GridLine;
+    QTest::newRow("first cell") << QPoint(1, 1) << Dead;
+    QTest::newRow("first cell's end") << QPoint(9, 9) << Dead;
+    QTest::newRow("last cell") << QPoint(599, 599) << Dead;
+    QTest::newRow("last row") << QPoint(300, 600) << GridLine;
 }
 
 void TestBoardPicture::emptyBoard()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QRgb, colour);
-    Program program;
-    const QImage &picture = Form1->Board->picture;
-    QCOMPARE(picture.size(), QSize(601, 601));
-    QCOMPARE(picture.format(), QImage::Format_RGB888);
+    Paint(Grid{});
+    QCOMPARE(board->picture.size(), QSize(601, 601));
     QCOMPARE(PixelAt(pixel.x(), pixel.y()), colour);
 }
 
 void TestBoardPicture::liveCell()
 {
-    Program program;
-    ToggleCell(0, 0);
-    ToggleCell(59, 59);
-    PaintCells();
+    Grid cells{};
+    cells[CellIndex(0, 0)] = 1;
+    cells[CellIndex(59, 59)] = 1;
+    Paint(cells);
     for (int x = 1; x <= 9; ++x)
         for (int y = 1; y <= 9; ++y)
-            QCOMPARE(PixelAt(x, y), LiveColour & 0xFFFFFF);
-    QCOMPARE(PixelAt(10, 5), BackgroundColour & 0xFFFFFF);
-    QCOMPARE(PixelAt(11, 5), DeadColour & 0xFFFFFF);
-    QCOMPARE(PixelAt(591, 599), LiveColour & 0xFFFFFF);
-    QCOMPARE(PixelAt(590, 599), BackgroundColour & 0xFFFFFF);
+            QCOMPARE(PixelAt(x, y), Live);
+    QCOMPARE(PixelAt(10, 5), GridLine);
+    QCOMPARE(PixelAt(11, 5), Dead);
+    QCOMPARE(PixelAt(591, 599), Live);
+    QCOMPARE(PixelAt(590, 599), GridLine);
 }
 
 void TestBoardPicture::lastRowAndColumnKeepBackground()
 {
-    Program program;
-    boardState.current.fill(1);
-    PaintCells();
+    Grid cells;
+    cells.fill(1);
+    Paint(cells);
     for (int i = 0; i <= 600; ++i) {
-        QCOMPARE(PixelAt(600, i), BackgroundColour & 0xFFFFFF);
-        QCOMPARE(PixelAt(i, 600), BackgroundColour & 0xFFFFFF);
-        QCOMPARE(PixelAt(i, 300), BackgroundColour & 0xFFFFFF);
+        QCOMPARE(PixelAt(600, i), GridLine);
+        QCOMPARE(PixelAt(i, 600), GridLine);
+        QCOMPARE(PixelAt(i, 300), GridLine);
     }
 }
 
@@ -95,15 +106,13 @@ void TestBoardPicture::cellFromPixel()
 
 void TestBoardPicture::screenShowsPictureUnscaled()
 {
-    Program program;
-    boardState.current = GridFromRows({"x"}, 0, 0);
-    PaintCells();
-    QCOMPARE(Form1->Board->size(), QSize(600, 600));
-    const QImage shown = Form1->Board->grab().toImage();
+    board->setGeometry(0, 0, 600, 600);
+    Paint(GridFromRows({"x"}));
+    const QImage shown = board->grab().toImage();
     QCOMPARE(shown.size(), QSize(600, 600));
-    QCOMPARE(shown.pixel(5, 5) & 0xFFFFFF, LiveColour & 0xFFFFFF);
-    QCOMPARE(shown.pixel(15, 5) & 0xFFFFFF, DeadColour & 0xFFFFFF);
-    QCOMPARE(shown.pixel(10, 5) & 0xFFFFFF, BackgroundColour & 0xFFFFFF);
+    QCOMPARE(shown.pixel(5, 5) & 0xFFFFFF, Live);
+    QCOMPARE(shown.pixel(15, 5) & 0xFFFFFF, Dead);
+    QCOMPARE(shown.pixel(10, 5) & 0xFFFFFF, GridLine);
 }
 
 QTEST_MAIN(TestBoardPicture)

@@ -1,1 +1,0 @@
-list(APPEND gui_bench_sources bench_gui.cpp)

@@ -1,1 +1,0 @@
-tessaly_test(tst_artwork ui/tst_artwork.cpp LIBS tessaly_artwork)

@@ -1,0 +1,61 @@
+#include "support/boardtext.h"
+
+#include "engine/random.h"
+
+Grid GridFromRows(std::initializer_list<std::string_view> rows, int left, int top)
+{
+    Grid grid{};
+    int y = top;
+    for (std::string_view row : rows) {
+        for (int i = 0; i < static_cast<int>(row.size()); ++i)
+            if (row[i] != '.')
+                grid[CellIndex(left + i, y)] = 1;
+        ++y;
+    }
+    return grid;
+}
+
+std::string RowsOf(const Grid &grid, int left, int top, int width, int height)
+{
+    std::string text;
+    for (int y = top; y < top + height; ++y) {
+        if (y > top)
+            text += '/';
+        for (int x = left; x < left + width; ++x)
+            text += grid[CellIndex(x, y)] ? 'x' : '.';
+    }
+    return text;
+}
+
+int LiveCells(const Grid &grid)
+{
+    int count = 0;
+    for (auto cell : grid)
+        count += cell;
+    return count;
+}
+
+Grid RandomGrid(std::uint64_t seed)
+{
+    RandomSource random(seed);
+    Grid grid;
+    for (auto &cell : grid)
+        cell = std::uint8_t(random.Below(2));
+    return grid;
+}
+
+QString TableText(const RuleTable &table)
+{
+    QString text;
+    for (auto entry : table)
+        text += QChar('0' + entry);
+    return text;
+}
+
+RuleTable TableFrom(const QString &text)
+{
+    RuleTable table{};
+    for (int n = 0; n < 9 && n < text.size(); ++n)
+        table[n] = text[n] == '1' ? 1 : 0;
+    return table;
+}

@@ -1,5 +1,0 @@
-tessaly_test(tst_boardpicture view/tst_boardpicture.cpp LIBS tessaly_gui)
-tessaly_test(tst_mainwindow ui/tst_mainwindow.cpp LIBS tessaly_gui)
-tessaly_test(tst_runcontrol ui/tst_runcontrol.cpp LIBS tessaly_gui)
-tessaly_test(tst_infoform ui/tst_infoform.cpp LIBS tessaly_gui)
-tessaly_test(tst_filecommands ui/tst_filecommands.cpp LIBS tessaly_gui)
