@@ -7,9 +7,8 @@ BitBoard ToBits(const Grid &grid)
     BitBoard bits;
     for (int x = 0; x < BoardSize; ++x) {
         const std::uint8_t *column = &grid[CellIndex(x, 0)];
-        const std::uint64_t bit = std::uint64_t{1} << x;
         for (int y = 0; y < BoardSize; ++y)
-            bits.rows[y] |= column[y] != 0 ? bit : 0;
+            bits.rows[y] |= std::uint64_t{column[y] != 0} << x;
     }
     return bits;
 }

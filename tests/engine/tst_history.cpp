@@ -210,8 +210,8 @@ void TestHistory::capacityForgetsOldest_data()
     QTest::newRow("one hash for all") << true;
 }
 
-// Boards 0..4095 fill the history; board 1 again is found 4095 records
-// back, board 0 again is not found.
+// Boards 0..4095 fill the history; board 0 again is not found, as it is
+// forgotten to make room, while board 2 again is found 4095 records back.
 void TestHistory::capacityForgetsOldest()
 {
     QFETCH(bool, oneHash);
@@ -221,16 +221,16 @@ void TestHistory::capacityForgetsOldest()
             QFAIL(qPrintable(QString("board %1 found again").arg(n)));
     }
     QCOMPARE(history.Size(), 4096);
-    QCOMPARE(history.Record(Numbered(1), NumberedStatistics(5001)), 4095);
     QCOMPARE(history.Record(Numbered(0), NumberedStatistics(5000)), 0);
+    QCOMPARE(history.Record(Numbered(2), NumberedStatistics(5002)), 4095);
     QCOMPARE(history.Size(), 4096);
 
-    // Now remembered: boards 2..4095, 1, 0. Back to board 2.
+    // Now remembered: boards 2..4095, 0, 2. Back to the first board 2.
     BitBoard board;
     Statistics s;
     QVERIFY(history.StepBack(board, s));
-    QCOMPARE(board, Numbered(1));
-    QCOMPARE(Describe(s), Describe(NumberedStatistics(5001)));
+    QCOMPARE(board, Numbered(0));
+    QCOMPARE(Describe(s), Describe(NumberedStatistics(5000)));
     for (int n = 4095; n >= 2; --n) {
         if (!history.StepBack(board, s) || board != Numbered(n)
             || Describe(s) != Describe(NumberedStatistics(n)))
