@@ -44,7 +44,8 @@ std::array<std::uint64_t, 9> TermsOf(const RuleTable &table, bool alive)
         terms[m] = coefficient ? AllOnes : 0;
     }
     terms[8] = next(8) != next(0) ? AllOnes : 0;
-    // The constant stays within the board, so every value it reaches does.
+    // The other terms meet count bits, which are 0 beyond the board; with
+    // the constant kept within it too, no cell beyond the board is born.
     terms[0] &= RowMask;
     return terms;
 }
