@@ -1,0 +1,61 @@
+// Plaintext (.cells): lines starting with '!' are comments; every other
+// line is a row of '.' (dead) and 'O' or '*' (alive), a short row dead to
+// its end. Blanks may end a row.
+#include "patterns/textreader.h"
+
+namespace {
+
+class PlaintextReader final : public TextReader {
+public:
+    PlaintextReader() : TextReader("Plaintext") {}
+
+private:
+    void Character(unsigned char byte) override
+    {
+        if (comment_)
+            return;
+        if (!lineStarted_ && byte == '!') {
+            comment_ = true;
+            return;
+        }
+        lineStarted_ = true;
+        if (IsBlank(byte)) {
+            if (!blank_)
+                blank_ = byte;
+            return;
+        }
+        if (blank_)
+            FailUnexpected(blank_); // blanks only at the end of a row
+        if (byte == 'O' || byte == '*')
+            cells_.Add(column_, row_);
+        else if (byte != '.')
+            FailUnexpected(byte);
+        ++column_;
+    }
+
+    void LineEnd() override
+    {
+        if (!comment_)
+            ++row_;
+        comment_ = false;
+        lineStarted_ = false;
+        blank_ = 0;
+        column_ = 0;
+    }
+
+    Pattern End() override { return Pattern{cells_.Place(), std::nullopt}; }
+
+    CellBox cells_;
+    std::int64_t row_ = 0;
+    std::int64_t column_ = 0;
+    unsigned char blank_ = 0; // the first blank of the row, once one was seen
+    bool lineStarted_ = false;
+    bool comment_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<FormatReader> MakePlaintextReader()
+{
+    return std::make_unique<PlaintextReader>();
+}
