@@ -58,9 +58,11 @@ private:
         case State::BeforeHeader:
             if (byte == '#') {
                 state_ = State::Comment;
-            } else if (!IsBlank(byte)) { // blank lines and blanks before the header are skipped
+            } else if (byte == 'x' || byte == 'X') {
                 header_ = static_cast<char>(byte);
                 state_ = State::Header;
+            } else if (!IsBlank(byte)) { // blank lines and blanks before the header are skipped
+                FailHeader();
             }
             return;
         case State::Comment:

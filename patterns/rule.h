@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/boardstate.h"
+#include "patterns/patternfile.h" // FileError
 
 #include <string>
 #include <string_view>

@@ -97,8 +97,11 @@ bool Number::AddDigit(char c)
     Note(c);
     if (digits_ == 0 && c == '0')
         return true; // a leading zero
-    if (digits_ == MaxDigits)
+    if (digits_ == MaxDigits) {
+        if (text_.size() <= 20)
+            text_ += "..."; // the number goes on
         return false;
+    }
     value_ = value_ * 10 + (c - '0');
     ++digits_;
     return true;

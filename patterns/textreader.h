@@ -66,7 +66,8 @@ public:
     bool AddDigit(char c);
     bool HasDigits() const { return hasDigits_; }
     std::int64_t Value() const { return negative_ ? -value_ : value_; }
-    // The number as written, cut after 20 characters, for messages.
+    // The number as written, cut after 20 characters or where it grew too
+    // large and followed by "..." then, for messages.
     const std::string &Text() const { return text_; }
 
 private:
