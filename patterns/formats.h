@@ -46,16 +46,20 @@ struct Pattern {
 // for RLE the box "x = W, y = H" of its header, for Plaintext and Life
 // 1.05/1.06 the box of its live cells; a 60 x 60 RLE lands where it was
 // saved. A box larger than 60 x 60 is refused ("The pattern is 120 × 80
-// cells; the board holds 60 × 60."), a rule other than a two-state
+// cells; the board holds 60 × 60."; for the formats whose box shows only at
+// their end, reading goes on for at most 4 MiB to measure it, and a longer
+// rest gives "The pattern is at least ..."), a rule other than a two-state
 // life-like one too (see ParseRule), and a fault in the file by a message
 // naming the format and line ("RLE line 3: unexpected character '%'.").
+// Reading stops at the first fault. Memory stays bounded whatever the input.
 // Throws FileError and nothing else.
 Pattern DecodePattern(std::string_view bytes, std::string_view fileName);
 Pattern DecodePatternAs(std::string_view bytes, PatternFormat format);
 
-// Reads the file at `path` as DecodePattern would, through a buffer:
-// reading stops at the first fault, at the end of the pattern, or once an
-// RLE header shows the pattern too large. I/O errors give
+// Reads the file at `path` as DecodePattern would, through a buffer, so
+// that reading stops at the first fault, at the end of the pattern ('!' in
+// RLE), once an RLE header shows the pattern too large, or once the other
+// formats' box was measured as above. I/O errors give
 // FileError(PatternErrorText(errno, path)).
 Pattern ReadPatternAny(const std::string &path);
 

@@ -66,19 +66,18 @@ private:
         if (state_ == State::Y || state_ == State::AfterNumbers) {
             if (!x_.HasDigits() || !y_.HasDigits())
                 Fail("expected two whole numbers \"x y\".");
-            cells_.Add(x_.Value(), y_.Value());
+            AddCell(x_.Value(), y_.Value());
         } else if (state_ == State::X || state_ == State::BetweenNumbers) {
             Fail("expected two whole numbers \"x y\".");
         }
         state_ = State::LineStart;
     }
 
-    Pattern End() override { return Pattern{cells_.Place(), std::nullopt}; }
+    Pattern End() override { return Pattern{PlaceCells(), std::nullopt}; }
 
     State state_ = State::LineStart;
     Number x_;
     Number y_;
-    CellBox cells_;
 };
 
 class Life105Reader final : public TextReader {
@@ -111,7 +110,7 @@ private:
             if (blank_)
                 FailUnexpected(blank_); // blanks only at the end of a row
             if (byte == '*')
-                cells_.Add(blockX_ + column_, blockY_ + row_);
+                AddCell(blockX_ + column_, blockY_ + row_);
             else if (byte != '.')
                 FailUnexpected(byte);
             ++column_;
@@ -183,7 +182,7 @@ private:
         row_ = 0;
     }
 
-    Pattern End() override { return Pattern{cells_.Place(), rule_}; }
+    Pattern End() override { return Pattern{PlaceCells(), rule_}; }
 
     State state_ = State::LineStart;
     std::string directive_; // the '#' line after the '#'
@@ -193,7 +192,6 @@ private:
     std::int64_t row_ = 0;    // within the block
     std::int64_t column_ = 0;
     std::optional<Rule> rule_;
-    CellBox cells_;
 };
 
 } // namespace

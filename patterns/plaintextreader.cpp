@@ -27,7 +27,7 @@ private:
         if (blank_)
             FailUnexpected(blank_); // blanks only at the end of a row
         if (byte == 'O' || byte == '*')
-            cells_.Add(column_, row_);
+            AddCell(column_, row_);
         else if (byte != '.')
             FailUnexpected(byte);
         ++column_;
@@ -43,9 +43,8 @@ private:
         column_ = 0;
     }
 
-    Pattern End() override { return Pattern{cells_.Place(), std::nullopt}; }
+    Pattern End() override { return Pattern{PlaceCells(), std::nullopt}; }
 
-    CellBox cells_;
     std::int64_t row_ = 0;
     std::int64_t column_ = 0;
     unsigned char blank_ = 0; // the first blank of the row, once one was seen

@@ -9,9 +9,10 @@ constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 constexpr char Times[] = " \xC3\x97 "; // U+00D7 in UTF-8
 } // namespace
 
-std::string PatternSizeText(std::int64_t width, std::int64_t height)
+std::string PatternSizeText(std::int64_t width, std::int64_t height, bool atLeast)
 {
-    return "The pattern is " + std::to_string(width) + Times + std::to_string(height)
+    return std::string("The pattern is ") + (atLeast ? "at least " : "") + std::to_string(width) + Times
+        + std::to_string(height)
         + " cells; the board holds " + std::to_string(BoardSize) + Times + std::to_string(BoardSize) + ".";
 }
 
@@ -20,6 +21,11 @@ void TextReader::Feed(std::string_view bytes)
     for (const char c : bytes) {
         if (ended_)
             return;
+        if (measuringLeft_ >= 0 && measuringLeft_-- == 0) {
+            ended_ = true;
+            cut_ = true;
+            return;
+        }
         const auto byte = static_cast<unsigned char>(c);
         if (startBytes_ >= 0) {
             if (byte == ByteOrderMark[startBytes_]) {
@@ -81,6 +87,18 @@ void TextReader::FailUnexpected(unsigned char byte) const
     Fail("unexpected " + messagetext::CharacterText(byte) + ".");
 }
 
+void TextReader::AddCell(std::int64_t x, std::int64_t y)
+{
+    cells_.Add(x, y);
+    if (cells_.TooLarge() && measuringLeft_ < 0)
+        measuringLeft_ = MeasuringBytes;
+}
+
+Grid TextReader::PlaceCells() const
+{
+    return cells_.Place(cut_);
+}
+
 bool Number::Start(char c, bool signAllowed)
 {
     if (signAllowed && (c == '-' || c == '+')) {
@@ -98,8 +116,10 @@ bool Number::AddDigit(char c)
     if (digits_ == 0 && c == '0')
         return true; // a leading zero
     if (digits_ == MaxDigits) {
-        if (text_.size() <= 20)
-            text_ += "..."; // the number goes on
+        if (textLength_ <= TextLength) { // the number goes on
+            for (const char dot : {'.', '.', '.'})
+                text_[textLength_++] = dot;
+        }
         return false;
     }
     value_ = value_ * 10 + (c - '0');
@@ -109,10 +129,12 @@ bool Number::AddDigit(char c)
 
 void Number::Note(char c)
 {
-    if (text_.size() < 20)
-        text_ += c;
-    else if (text_.size() == 20)
-        text_ += "...";
+    if (textLength_ < TextLength) {
+        text_[textLength_++] = c;
+    } else if (textLength_ == TextLength) {
+        for (const char dot : {'.', '.', '.'})
+            text_[textLength_++] = dot;
+    }
 }
 
 void CellBox::Add(std::int64_t x, std::int64_t y)
@@ -140,7 +162,7 @@ void CellBox::Add(std::int64_t x, std::int64_t y)
     window_.set(static_cast<std::size_t>((x - originX_) * Side + (y - originY_)));
 }
 
-Grid CellBox::Place() const
+Grid CellBox::Place(bool partOfPattern) const
 {
     Grid grid{};
     if (!any_)
@@ -148,16 +170,13 @@ Grid CellBox::Place() const
     const std::int64_t width = maxX_ - minX_ + 1;
     const std::int64_t height = maxY_ - minY_ + 1;
     if (tooLarge_)
-        throw FileError(PatternSizeText(width, height));
+        throw FileError(PatternSizeText(width, height, partOfPattern));
     const std::int64_t left = (BoardSize - width) / 2;
     const std::int64_t top = (BoardSize - height) / 2;
-    for (int i = 0; i < Side; ++i) {
-        for (int j = 0; j < Side; ++j) {
-            if (!window_.test(static_cast<std::size_t>(i * Side + j)))
-                continue;
-            const std::int64_t x = left + (originX_ + i - minX_);
-            const std::int64_t y = top + (originY_ + j - minY_);
-            grid[CellIndex(static_cast<int>(x), static_cast<int>(y))] = 1;
+    for (std::int64_t x = minX_; x <= maxX_; ++x) {
+        for (std::int64_t y = minY_; y <= maxY_; ++y) {
+            if (window_.test(static_cast<std::size_t>((x - originX_) * Side + (y - originY_))))
+                grid[CellIndex(static_cast<int>(left + x - minX_), static_cast<int>(top + y - minY_))] = 1;
         }
     }
     return grid;

@@ -544,31 +544,46 @@ void TestFormats::endlessInputStopsAtFirstFault()
 
 void TestFormats::readingStopsEarly_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("more"); // repeated without end
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("header too large")
-        << QByteArray("x = 1000, y = 1000, rule = B3/S23\n")
-        << QString::fromUtf8("The pattern is 1000 \xC3\x97 1000 cells; the board holds 60 \xC3\x97 60.");
-    QTest::newRow("end of the pattern") << QByteArray("x = 2, y = 1\n2o!\n") << "2 cells";
+    auto tooLarge = [](const char *size) {
+        return QString::fromUtf8("The pattern is %1 cells; the board holds 60 \xC3\x97 60.").arg(QString::fromUtf8(size));
+    };
+    QTest::newRow("RLE header too large") << "pipe.rle" << QByteArray("x = 1000, y = 1000, rule = B3/S23\n")
+                                          << QByteArray("2b3o$") << tooLarge("1000 \xC3\x97 1000");
+    QTest::newRow("RLE end of the pattern") << "pipe.rle" << QByteArray("x = 2, y = 1\n2o!\n") << QByteArray("2b3o$")
+                                            << "2 cells";
+    // The size shows only at the end: once too large, the box is measured
+    // on a bounded part of what follows.
+    QTest::newRow("Plaintext too large") << "pipe.cells" << "O" + QByteArray(100, '.') + "O\n" << QByteArray("\n")
+                                         << tooLarge("at least 102 \xC3\x97 1");
+    QTest::newRow("Life 1.06 too large") << "pipe.lif" << QByteArray("#Life 1.06\n0 0\n") << QByteArray("100 100\n")
+                                         << tooLarge("at least 101 \xC3\x97 101");
+    QTest::newRow("Life 1.05 too large") << "pipe.lif" << QByteArray("#Life 1.05\n#P 0 0\n*\n#P 0 -70\n*\n")
+                                         << QByteArray("#D more\n") << tooLarge("at least 1 \xC3\x97 71");
 }
 
 void TestFormats::readingStopsEarly()
 {
     // A pipe whose writer goes on until the reader closes it: the read
     // returns only if it stops once the outcome is known.
+    QFETCH(QString, name);
     QFETCH(QByteArray, start);
+    QFETCH(QByteArray, more);
     QFETCH(QString, outcome);
-    const QString fifo = dir_.filePath("pipe.rle");
+    const QString fifo = dir_.filePath(name);
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     std::thread writer([&] {
         QFile pipe(fifo);
         if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
-        const QByteArray more = QByteArray("2b3o$").repeated(1000);
+        const QByteArray chunk = more.repeated(4096 / more.size() + 1);
         if (pipe.write(start) != start.size())
             return;
-        while (pipe.write(more) == more.size()) {
+        while (pipe.write(chunk) == chunk.size()) {
         }
     });
     QString result;
