@@ -207,13 +207,13 @@ std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format)
 {
     switch (format) {
     case PatternFormat::Rle:
-        return MakeRleReader();
+        return formatreaders::MakeRleReader();
     case PatternFormat::Plaintext:
-        return MakePlaintextReader();
+        return formatreaders::MakePlaintextReader();
     case PatternFormat::Life105:
-        return MakeLife105Reader();
+        return formatreaders::MakeLife105Reader();
     case PatternFormat::Life106:
-        return MakeLife106Reader();
+        return formatreaders::MakeLife106Reader();
     case PatternFormat::Lenient:
         break;
     }

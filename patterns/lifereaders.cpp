@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace formatreaders {
+
 namespace {
 
 class Life106Reader final : public TextReader {
@@ -205,3 +207,5 @@ std::unique_ptr<FormatReader> MakeLife106Reader()
 {
     return std::make_unique<Life106Reader>();
 }
+
+} // namespace formatreaders

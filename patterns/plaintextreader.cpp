@@ -3,6 +3,8 @@
 // its end. Blanks may end a row.
 #include "patterns/textreader.h"
 
+namespace formatreaders {
+
 namespace {
 
 class PlaintextReader final : public TextReader {
@@ -58,3 +60,5 @@ std::unique_ptr<FormatReader> MakePlaintextReader()
 {
     return std::make_unique<PlaintextReader>();
 }
+
+} // namespace formatreaders

@@ -1,8 +1,10 @@
 // RLE: optional '#' lines, the header "x = W, y = H" with an optional
 // ", rule = R", then runs: an optional count and 'b' or '.' (dead), 'o' or
-// 'A' (alive), '$' (end of row); '!' ends the pattern. Blanks and line
-// breaks may stand anywhere between runs; '#' lines between runs are
-// skipped too. A file that ends before '!' is read to its end.
+// 'A' (alive), '$' (end of row); '!' ends the pattern, and what follows is
+// not read. Blanks and line breaks may stand anywhere in the runs, even
+// inside a count ("1\n2o" is 12 live cells); '#' lines between runs are
+// skipped too. A file that ends before '!' is read to its end. A live cell
+// outside the header's box is a fault.
 #include "patterns/textreader.h"
 
 #include "patterns/messagetext.h"
@@ -11,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace formatreaders {
 
 namespace {
 
@@ -242,3 +246,5 @@ std::unique_ptr<FormatReader> MakeRleReader()
 {
     return std::make_unique<RleReader>();
 }
+
+} // namespace formatreaders

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace formatreaders {
+
 namespace {
 constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 constexpr char Times[] = " \xC3\x97 "; // U+00D7 in UTF-8
@@ -181,3 +183,5 @@ Grid CellBox::Place(bool partOfPattern) const
     }
     return grid;
 }
+
+} // namespace formatreaders

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The readers' own names, apart from the rest of the program.
+namespace formatreaders {
+
 // "The pattern is 120 × 80 cells; the board holds 60 × 60.", with "at
 // least" before the size when it was measured on part of the pattern.
 std::string PatternSizeText(std::int64_t width, std::int64_t height, bool atLeast = false);
@@ -125,3 +128,5 @@ std::unique_ptr<FormatReader> MakeLife106Reader();
 
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+} // namespace formatreaders
