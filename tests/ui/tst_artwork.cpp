@@ -71,7 +71,8 @@ int MixedBlocks(const QImage &image)
     for (int y = 0; y + 1 < argb.height(); y += 2)
         for (int x = 0; x + 1 < argb.width(); x += 2) {
             const QRgb p = argb.pixel(x, y);
-            if (argb.pixel(x + 1, y) != p || argb.pixel(x, y + 1) != p || argb.pixel(x + 1, y + 1) != p)
+            if (argb.pixel(x + 1, y) != p || argb.pixel(x, y + 1) != p
+                || argb.pixel(x + 1, y + 1) != p)
                 ++mixed;
         }
     return mixed;
@@ -166,7 +167,8 @@ void TestArtwork::iconHoldsAllSizes()
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         const QImage atTwo = icon.pixmap(QSize(size, size), 2.0).toImage();
         QCOMPARE(atTwo.size(), QSize(2 * size, 2 * size));
-        QVERIFY2(Argb(atTwo) == Argb(ApplicationIconImage(size, 2)), qPrintable(QString::number(size)));
+        QVERIFY2(Argb(atTwo) == Argb(ApplicationIconImage(size, 2)),
+                 qPrintable(QString::number(size)));
     }
 }
 
@@ -283,7 +285,8 @@ void TestArtwork::screenRatioByDefault()
     QVERIFY(ScreenOfRatio(1));
     QVERIFY(ScreenOfRatio(2));
     QCOMPARE(MenuPixmap(MenuPicture::Floppy).devicePixelRatio(), 2.0);
-    QCOMPARE(MenuPixmap(MenuPicture::Floppy).toImage(), MenuPixmap(MenuPicture::Floppy, 2).toImage());
+    QCOMPARE(MenuPixmap(MenuPicture::Floppy).toImage(),
+             MenuPixmap(MenuPicture::Floppy, 2).toImage());
     QCOMPARE(PieChartPixmap().devicePixelRatio(), 2.0);
 }
 
