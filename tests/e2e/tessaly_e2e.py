@@ -3,8 +3,9 @@
 
 Each scenario starts the built program in a virtual X server of its own and
 uses it as a person would: the mouse and keyboard through xdotool, the real
-file dialogs, screenshots of the whole screen and the files the program
-writes. Nothing inside the program is reached.
+file dialogs, screenshots of the screen or of one window, the clipboard (to
+read a name field: select all, copy) and the files the program writes.
+Nothing inside the program is reached.
 
     tessaly_e2e.py PROGRAM [SCENARIO...]
 
@@ -34,6 +35,8 @@ GAME_OF_LIFE = ({3}, {2, 3})  # (birth, survive)
 LABIRYNTH = ({3}, {1, 2, 3, 4, 5})
 
 GLIDER = {(2, 1), (3, 2), (1, 3), (2, 3), (3, 3)}
+# Turns upright under Game of Life and grows into a plus under Labirynth.
+BLINKER = {(10, 10), (11, 10), (12, 10)}
 
 
 # ---------------------------------------------------------------- the model
@@ -72,6 +75,13 @@ def pattern_bytes(cells):
     for y in range(SIZE):
         lines.append("".join("x" if (x, y) in cells else " " for x in range(SIZE)))
     return "".join(line + "\r\n" for line in lines).encode()
+
+
+def bitmap_cell(bmp, x, y):
+    """The colour of cell (x, y)'s middle in an exported 601 x 601 bitmap
+    (bottom row first, BGR, rows of 1804 bytes), as RGB."""
+    at = 54 + (600 - (10 * y + 5)) * 1804 + (10 * x + 5) * 3
+    return bmp[at:at + 3][::-1]
 
 
 def describe(cells):
@@ -339,6 +349,11 @@ class Session(unittest.TestCase):
                              capture_output=True, env=self.env).stdout
         return Screen(ppm)
 
+    def stop(self):
+        if self.program.poll() is None:
+            self.program.terminate()
+            self.program.wait(10)
+
     def expect_running(self):
         self.assertIsNone(self.program.poll(), "the program has ended")
         self.assertIn(self.window, self.program_windows(), "the main window is on screen")
@@ -427,6 +442,33 @@ class Session(unittest.TestCase):
             if self.name_field() == text:
                 return
         self.fail(f"typed {text!r}, the field shows {self.name_field()!r}")
+
+    def file_type_row(self, dialog, unlike=None):
+        """The picture of the file dialog's file type list (its lowest row),
+        once two grabs agree; with `unlike`, once it differs from that."""
+        def probe():
+            first = self.screenshot(dialog).lowest_band()
+            if first == unlike:
+                return None
+            time.sleep(0.2)
+            return first if first == self.screenshot(dialog).lowest_band() else None
+        return wait_for("the file type list", probe)
+
+    def expect_file_type(self, dialog, expected, first=None):
+        """Waits until the dialog's file type list looks as `expected`; `first`
+        is how it looks with the first file type chosen."""
+        last = [None]
+
+        def probe():
+            last[0] = self.screenshot(dialog).lowest_band()
+            return last[0] == expected
+        try:
+            wait_for("the file type chosen before", probe, timeout=10)
+            return
+        except AssertionError:
+            pass
+        self.fail("the dialog offers the first file type again" if last[0] == first
+                  else "the dialog's file type list looks different")
 
     def answer_file_dialog(self, command_keys, path):
         """Opens a file dialog with `command_keys`, types `path` into its name
@@ -600,6 +642,133 @@ class Scenarios(Session):
         self.start()
         self.key("Escape")
         self.assertEqual(self.program.wait(20), 0)
+
+    def test_escape_during_run(self):
+        self.start()
+        self.draw(GLIDER)
+        self.key("space")
+        later = generations(GLIDER, GAME_OF_LIFE, 200)[2:]
+        wait_for("the run", lambda: self.shown_cells() in later)
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+
+    def test_unusual_names_in_caption(self):
+        """The caption shows a pattern file's name exactly, brackets and
+        asterisks included."""
+        for name in ("*", "*]x.life", "x[*.life"):
+            with self.subTest(name=name):
+                with open(self.path(name), "wb") as file:
+                    file.write(pattern_bytes(GLIDER))
+                try:
+                    window = self.start(name)
+                    self.expect_board(GLIDER)
+                    self.assertEqual(self.caption(window), f"Tessaly - [{name}]")
+                finally:
+                    self.stop()
+
+    def test_rule_list_escape(self):
+        """Esc closes the open rule list and nothing else: the program goes on
+        with the same board and the same rule."""
+        self.start()
+        self.draw(BLINKER)
+        rule_list = self.open_window("alt+Down")
+        self.key("Down", "Escape")  # Labirynth highlighted, then given up
+        self.wait_until_closed(rule_list, "the rule list")
+        time.sleep(1.0)  # a quit would have ended the program by now
+        self.expect_running()
+        self.expect_board(BLINKER)
+        self.key("Return")
+        self.expect_board(step(BLINKER, GAME_OF_LIFE))
+
+    def test_rule_list_enter(self):
+        """Enter in the open rule list picks the highlighted rule and runs no
+        generation; the next step follows the new rule."""
+        self.start()
+        self.draw(BLINKER)
+        maze = generations(BLINKER, LABIRYNTH, 2)
+        self.assertNotEqual(maze[1], step(BLINKER, GAME_OF_LIFE))
+        rule_list = self.open_window("alt+Down")
+        self.key("Down", "Return")  # Labirynth [12345/3]
+        self.wait_until_closed(rule_list, "the rule list")
+        time.sleep(1.0)  # a few generations' time at 200 ms
+        self.expect_running()
+        self.assertEqual(self.shown_cells(), BLINKER, "no generation has run")
+        for n in (1, 2):
+            self.key("Return")
+            self.expect_board(maze[n])
+
+    def test_load_dialog_twice(self):
+        """The load dialog offers again the name and the file type chosen the
+        time before."""
+        with open(self.path("notes.txt"), "wb") as file:
+            file.write(pattern_bytes(GLIDER))
+        self.start()
+        dialog = self.open_window("ctrl+o")
+        self.focus(dialog)
+        life_files = self.file_type_row(dialog)
+        # Into the file type list, its next entry "Text files (*.txt)", back
+        # to the name.
+        self.key("Tab", "Down", "shift+Tab")
+        text_files = self.file_type_row(dialog, unlike=life_files)
+        self.enter_name("notes.txt")
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        self.focus(self.window)
+        self.expect_board(GLIDER)
+        self.click_cell(30, 30)
+        self.expect_board(GLIDER | {(30, 30)})
+
+        dialog = self.open_window("ctrl+o")
+        self.focus(dialog)
+        self.assertEqual(self.name_field(), "notes.txt")
+        self.expect_file_type(dialog, text_files, first=life_files)
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        self.expect_board(GLIDER)
+
+    def check_save_dialog_twice(self, command_keys, first_name, name, saved, board_in):
+        """Saves twice through the dialog of `command_keys`: first it offers
+        `first_name` and `name` is typed, then it offers `name` again with the
+        same file type, and Return replaces the file `saved`, whose bytes
+        `board_in(bytes, cells)` checks."""
+        self.start()
+        boards = (GLIDER, GLIDER | {(0, 0)})
+        self.draw(boards[0])
+        target = self.path(saved)
+        for opening, board in enumerate(boards):
+            if opening:
+                self.click_cell(0, 0)
+                self.expect_board(board)
+            dialog = self.open_window(command_keys)
+            self.focus(dialog)
+            if opening == 0:
+                self.assertEqual(self.name_field(), first_name)
+                file_type = self.file_type_row(dialog)
+                self.enter_name(name)
+            else:
+                self.assertEqual(self.name_field(), name)
+                self.expect_file_type(dialog, file_type)
+            self.key("Return")
+            self.wait_until_closed(dialog, "the file dialog")
+            self.focus(self.window)
+
+            def written():
+                if not os.path.exists(target):
+                    return False
+                with open(target, "rb") as file:
+                    return board_in(file.read(), board)
+            wait_for(f"{saved} with the board", written)
+        self.assertEqual(os.listdir(self.folder), [saved])
+
+    def test_save_dialog_twice(self):
+        self.check_save_dialog_twice("ctrl+s", "Game of life", "my glider", "my glider.life",
+                                     lambda data, cells: data == pattern_bytes(cells))
+
+    def test_bitmap_dialog_twice(self):
+        def board_in(bmp, cells):
+            return len(bmp) == 1084258 and all(
+                bitmap_cell(bmp, x, y) == (ALIVE if (x, y) in cells else DEAD) for x, y in [(0, 0), *GLIDER])
+        self.check_save_dialog_twice("shift+ctrl+o", "Game of fife", "my picture", "my picture.bmp", board_in)
 
 
 def main():
