@@ -52,6 +52,17 @@ void ResetStatistics(BoardState &state)
     s.changes = 0;
 }
 
+void CountCells(BoardState &state)
+{
+    int alive = 0;
+    for (const std::uint8_t cell : state.current)
+        alive += cell;
+    Statistics &s = state.statistics;
+    s.alive = static_cast<std::uint16_t>(alive);
+    s.dead = static_cast<std::uint16_t>(CellCount - alive);
+    s.total = CellCount;
+}
+
 void ApplyStartupDefaults(BoardState &state)
 {
     state.neighbourhood = EightCell;

@@ -62,6 +62,9 @@ void RestorePattern(BoardState &state); // saved -> current
 // 360 random positions of `current` become alive; draws y, then x.
 void RandomFill(BoardState &state, RandomSource &random);
 void ResetStatistics(BoardState &state);
+// Sets the statistics' total, alive and dead from `current`, so that they
+// describe the board shown; the counters of the run stay as they are.
+void CountCells(BoardState &state);
 void ApplyStartupDefaults(BoardState &state);
 
 // Adds `amount` to a counter that wraps modulo 2^32 as two's complement.

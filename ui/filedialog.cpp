@@ -9,7 +9,9 @@ FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QStringList &filt
     : QFileDialog(parent), fileName(initialName), filter_(filters.value(0))
 {
     setAcceptMode(mode);
-    setFileMode(AnyFile);
+    // Opening takes only a file that exists (the dialog itself says when a
+    // typed name does not); saving takes any name.
+    setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
     setOption(DontConfirmOverwrite);
     setNameFilters(filters);
 }

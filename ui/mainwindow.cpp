@@ -15,7 +15,9 @@
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
@@ -53,7 +55,9 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     CreateControls(client);
     CreateMenus();
     ConnectHandlers();
+    FitTexts(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    qApp->installEventFilter(this);
 
     RunCommand([&] { FormCreate(arguments); });
 }
@@ -139,6 +143,47 @@ void TForm1::CreateControls(QWidget *client)
     setTabOrder(ComboBox2, TrackBar);
     setTabOrder(TrackBar, Step_Button);
     ComboBox1->setFocus();
+}
+
+void TForm1::FitTexts(QWidget *client)
+{
+    // The stated sizes suit a narrow font; where the font in use needs more
+    // room, a control grows to show its longest text whole and the controls
+    // to its right move along. The slider gives up width so that the chart
+    // picture keeps its place.
+    auto growTo = [](QWidget *control, int width) {
+        if (control->width() < width)
+            control->resize(width, control->height());
+    };
+    for (QComboBox *list : {ComboBox1, ComboBox2}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        growTo(list, list->sizeHint().width());
+        list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
+    }
+    ComboBox2->move(std::max(ComboBox2->x(), ComboBox1->geometry().right() + 8), ComboBox2->y());
+    Label1->move(std::max(Label1->x(), ComboBox2->geometry().right() + 8), Label1->y());
+    const int sliderRight = TrackBar->geometry().right();
+    const int sliderLeft = std::max(TrackBar->x(), Label1->geometry().right() + 2);
+    TrackBar->setGeometry(sliderLeft, TrackBar->y(), sliderRight - sliderLeft + 1, TrackBar->height());
+
+    const QStringList longest = {QStringLiteral("Coordinates: [60,60]"), QStringLiteral("Neighbours: 8"),
+                                 QStringLiteral("Step: 8888888888"), QStringLiteral("Time interval: 1000ms")};
+    int needed = 0;
+    for (int i = 0; i < 4; ++i) {
+        QLabel *panel = StatusPanels[i];
+        const QMargins frame = panel->contentsMargins();
+        const int width = panel->fontMetrics().horizontalAdvance(longest[i]) + frame.left() + frame.right()
+                          + 2 * panel->margin() + 4;
+        if (i < 3 && panel->maximumWidth() < width)
+            panel->setFixedWidth(width);
+        else if (i == 3)
+            panel->setMinimumWidth(width);
+        needed += std::max(width, panel->minimumWidth()) + 6;
+    }
+    if (needed > client->width()) {
+        client->setFixedWidth(needed);
+        StatusBar->resize(needed, StatusBar->height());
+    }
 }
 
 void TForm1::CreateMenus()
@@ -245,6 +290,7 @@ void TForm1::FormCreate(const QStringList &arguments)
     PaintBackground(*Board);
     PaintCells(*Board, boardState.current);
     ApplyStartupDefaults(boardState);
+    CountCells(boardState);
     LoadFromCommandLine(arguments);
 }
 
@@ -254,15 +300,35 @@ void TForm1::LoadFromCommandLine(const QStringList &arguments)
         return;
     ReadPattern(boardState, LocalPath(arguments[0]));
     PaintCells(*Board, boardState.current);
+    BoardChanged();
     ShowLoadedName(arguments[0]);
 }
 
 void TForm1::ShowLoadedName(const QString &path)
 {
-    QString name = QFileInfo(path).fileName();
-    // "[*]" would be taken for the window's modified mark; doubled it is literal.
-    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(QStringLiteral("Tessaly - [") + name + ']');
+    QString caption = QStringLiteral("Tessaly - [") + QFileInfo(path).fileName() + ']';
+    // "[*]" would be taken for the window's modified mark; doubled it is
+    // literal. Doubled in the whole caption, since the name's own brackets
+    // can form one with the caption's.
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
+}
+
+void TForm1::BoardChanged()
+{
+    CountCells(boardState);
+    RefreshStatistics();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Accepting the override hands the key to the popup instead of a
+    // shortcut.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::Start_ButtonClick()
@@ -317,6 +383,7 @@ void TForm1::Reset1Click()
     RestorePattern(boardState);
     PaintBackground(*Board);
     PaintCells(*Board, boardState.current);
+    BoardChanged();
     boardState.started = 0;
 }
 
@@ -332,15 +399,22 @@ void TForm1::Randomseed1Click()
     RandomFill(boardState, randomSource);
     PaintBackground(*Board);
     PaintCells(*Board, boardState.current);
+    BoardChanged();
 }
 
 void TForm1::ComboBox1Change()
 {
     const int index = ComboBox1->currentIndex();
-    if (index == CustomIndex)
-        Custom_Select->exec();
-    else
+    if (index == CustomIndex) {
+        // Closed without Done: the earlier rule stays, and so does its entry.
+        if (Custom_Select->exec() != QDialog::Accepted) {
+            ComboBox1->setCurrentIndex(ruleShown_);
+            return;
+        }
+    } else {
         ApplyPreset(boardState, index);
+    }
+    ruleShown_ = index;
 }
 
 void TForm1::ComboBox2Change()
@@ -363,6 +437,7 @@ void TForm1::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y
     const QPoint cell = CellFromPixel(x, y);
     ToggleCell(boardState, cell.x(), cell.y());
     PaintCells(*Board, boardState.current);
+    BoardChanged();
 }
 
 void TForm1::BoardMouseMove(Qt::KeyboardModifiers, int x, int y)
@@ -400,6 +475,7 @@ void TForm1::Opengamefile1Click()
     ResetAll();
     boardState.current = loaded;
     PaintCells(*Board, boardState.current);
+    BoardChanged();
     ShowLoadedName(name);
 }
 

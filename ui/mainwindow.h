@@ -102,11 +102,22 @@ public:
     void Savegamestate1Click();
     void Savegameasbmp1Click();
 
+protected:
+    // While a list, a menu or another popup is open, its keys belong to it:
+    // the commands' keys work again once it has closed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void CreateControls(QWidget *client);
+    void FitTexts(QWidget *client);
+    // After a change of the board other than a generation: the statistics
+    // window's cell counts follow the board.
+    void BoardChanged();
     void CreateMenus();
     void ConnectHandlers();
     void ShowLoadedName(const QString &path);
+
+    int ruleShown_ = 0; // the rule list's entry for the rule in force
 };
 
 extern TForm1 *Form1;

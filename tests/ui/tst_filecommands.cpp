@@ -9,6 +9,8 @@
 #include "view/boardpicture.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QtTest>
 
 
@@ -47,7 +49,9 @@ private slots:
     void exportCancelledLeavesRunPaused();
     void exportErrors();
     void failedExportKeepsOldFile();
+    void customRuleFromList_data();
     void customRuleFromList();
+    void openDialogRefusesMissingFile();
     void aboutOpensAndCloses();
 
 private:
@@ -123,7 +127,8 @@ void TestFileCommands::loadLenientFile()
     QCOMPARE(Form1->windowTitle(), QString("Tessaly - [gun.txt]"));
     QVERIFY(!Form1->Timer->isActive());
     QCOMPARE(boardState.statistics.steps, 0);
-    QCOMPARE(boardState.statistics.dead, 3600);
+    QCOMPARE(boardState.statistics.alive, 4);
+    QCOMPARE(boardState.statistics.dead, 3596);
     QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
     QCOMPARE(Form1->Board->picture.pixel(5, 5) & 0xFFFFFF, 0u);
     // New game keeps the caption.
@@ -275,23 +280,74 @@ void TestFileCommands::failedExportKeepsOldFile()
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("keep"), QStringList{"keep.bmp"});
 }
 
+void TestFileCommands::customRuleFromList_data()
+{
+    QTest::addColumn<bool>("done");
+    QTest::newRow("Done") << true;
+    QTest::newRow("close box") << false;
+}
+
 void TestFileCommands::customRuleFromList()
 {
+    QFETCH(bool, done);
     Program program;
+    QVERIFY(Program::ShowActive());
+    // Labirynth first, picked from the list as a person would.
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    QCOMPARE(Form1->ComboBox1->currentText(), QString("Labirynth [12345/3]"));
     Form1->Start_ButtonClick();
     bool ranBehind = false;
     QTimer::singleShot(0, [&] {
         ranBehind = Form1->Timer->isActive();
         Custom_Select->CheckBox4->setChecked(true);  // birth on 3
         Custom_Select->CheckBox12->setChecked(true); // survive on 2
-        Custom_Select->Button1Click();
+        if (done)
+            Custom_Select->Button1Click();
+        else
+            Custom_Select->close();
     });
-    Form1->ComboBox1->setCurrentIndex(CustomIndex);
-    Form1->ComboBox1Change();
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_End); // "Custom..."
     QVERIFY(ranBehind);
-    QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
-    QCOMPARE(boardState.survive, (RuleTable{0, 0, 1, 0, 0, 0, 0, 0, 0}));
-    QCOMPARE(Form1->ComboBox1->currentIndex(), CustomIndex);
+    if (done) {
+        QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(boardState.survive, (RuleTable{0, 0, 1, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(Form1->ComboBox1->currentText(), QString("Custom..."));
+    } else {
+        // The list shows the rule still in force.
+        QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(boardState.survive, (RuleTable{0, 1, 1, 1, 1, 1, 0, 0, 0}));
+        QCOMPARE(Form1->ComboBox1->currentText(), QString("Labirynth [12345/3]"));
+    }
+}
+
+void TestFileCommands::openDialogRefusesMissingFile()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    ToggleCell(boardState, 5, 5);
+    const Snapshot before;
+    QString warning;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(dir_.filePath("nosuchfile.life"));
+        // The dialog's own warning, answered as it appears.
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->accept();
+            }
+        });
+        QMetaObject::invokeMethod(dialog, "accept"); // as Open or Return would
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    Form1->Opengamefile1->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY2(warning.contains("nosuchfile.life"), qPrintable(warning));
+    QVERIFY(Snapshot() == before);
+    QVERIFY(program.messages.empty());
 }
 
 void TestFileCommands::aboutOpensAndCloses()

@@ -1,4 +1,5 @@
 #include "support/boardtext.h"
+#include "support/files.h"
 #include "support/program.h"
 
 #include <QtTest>
@@ -36,11 +37,24 @@ void TestInfoForm::values_data()
 {
     QTest::addColumn<QString>("when");
     QTest::addColumn<QStringList>("expected"); // Label9..Label16, then panel 2
-    QTest::newRow("start-up") << "start-up" << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "Step: 0"};
+    // Total, alive and dead describe the board shown after every change of
+    // it; the run's counters change only with generations and resets.
+    QTest::newRow("start-up") << "start-up"
+                              << QStringList{"3600", "0", "3600", "0", "0", "0.00000", "0", "0", "Step: 0"};
+    QTest::newRow("command line") << "command line"
+                                  << QStringList{"3600", "5", "3595", "0", "0", "0.00000", "0", "0", "Step: 0"};
     QTest::newRow("new game") << "new game"
                               << QStringList{"3600", "0", "3600", "0", "0", "0.00000", "0", "0", "Step: 0"};
     QTest::newRow("blinker") << "blinker"
                              << QStringList{"3600", "3", "3597", "2", "2", "1.00000", "1", "4", "Step: 1"};
+    QTest::newRow("reset") << "reset"
+                           << QStringList{"3600", "3", "3597", "0", "0", "0.00000", "0", "0", "Step: 0"};
+    QTest::newRow("load") << "load"
+                          << QStringList{"3600", "5", "3595", "0", "0", "0.00000", "0", "0", "Step: 0"};
+    QTest::newRow("random seed") << "random seed"
+                                 << QStringList{"3600", "338", "3262", "0", "0", "0.00000", "0", "0", "Step: 0"};
+    QTest::newRow("clicks after a step") << "clicks"
+                                 << QStringList{"3600", "5", "3595", "2", "2", "1.00000", "1", "4", "Step: 1"};
 }
 
 void TestInfoForm::values()
@@ -48,17 +62,34 @@ void TestInfoForm::values()
     QFETCH(QString, when);
     QFETCH(QStringList, expected);
     QLocale::setDefault(QLocale::c());
-    Program program;
+    QTemporaryDir dir;
+    const QString glider = dir.filePath("glider.life");
+    QVERIFY(PutFile(glider, " x\n  x\nxxx\n"));
+    Program program(when == "command line" ? QStringList{glider} : QStringList{});
     if (when == "new game") {
         Form1->Newgame1Click();
-    } else if (when == "blinker") {
+    } else if (when == "blinker" || when == "reset" || when == "clicks") {
         boardState.current = GridFromRows({"xxx"}, 10, 10);
+        Form1->Start_ButtonClick();
         Form1->TimerTimer();
+        Form1->Start_ButtonClick();
+        if (when == "reset")
+            Form1->Reset1Click();
+        if (when == "clicks") {
+            QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 5));
+        }
+    } else if (when == "load") {
+        FileDialog::nextAnswers = {glider};
+        Form1->Opengamefile1->trigger();
+    } else if (when == "random seed") {
+        Form1->Randomseed1Click();
     }
     const QStringList shown = {Info_Form->Label9->text(),  Info_Form->Label10->text(), Info_Form->Label11->text(),
                                Info_Form->Label12->text(), Info_Form->Label13->text(), Info_Form->Label14->text(),
                                Info_Form->Label15->text(), Info_Form->Label16->text(), Form1->PanelText(2)};
     QCOMPARE(shown, expected);
+    QCOMPARE(Info_Form->Label10->text(), QString::number(LiveCells(boardState.current)));
 }
 
 void TestInfoForm::factorFormat_data()

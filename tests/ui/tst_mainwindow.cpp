@@ -1,10 +1,14 @@
 #include "engine/presets.h"
 #include "patterns/patternfile.h"
 #include "support/boardtext.h"
+#include "support/files.h"
 #include "support/program.h"
 #include "ui/about.h"
+#include "ui/artwork.h"
 
+#include <QAbstractItemView>
 #include <QMenuBar>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -16,6 +20,14 @@ private slots:
     void startUpState();
     void menuItems_data();
     void menuItems();
+    void menuLayout();
+    void menuPictures_data();
+    void menuPictures();
+    void textsFitWhole();
+    void popupKeysStayInPopup_data();
+    void popupKeysStayInPopup();
+    void caption_data();
+    void caption();
     void commandLine_data();
     void commandLine();
     void commandLineReadError();
@@ -40,9 +52,6 @@ void TestMainWindow::startUpGeometry_data()
     QTest::addColumn<QRect>("geometry");
     QTest::newRow("Start") << "Start_Button" << QRect(8, 8, 49, 21);
     QTest::newRow("Step") << "Step_Button" << QRect(56, 8, 25, 21);
-    QTest::newRow("rule list") << "ComboBox1" << QRect(88, 8, 177, 21);
-    QTest::newRow("neighbourhood list") << "ComboBox2" << QRect(272, 8, 113, 21);
-    QTest::newRow("slider") << "TrackBar" << QRect(424, 8, 145, 25);
     QTest::newRow("chart") << "Chart_Button" << QRect(576, 5, 32, 32);
     QTest::newRow("separator") << "Panel2" << QRect(8, 40, 603, 2);
     QTest::newRow("board frame") << "Panel1" << QRect(8, 48, 603, 603);
@@ -76,7 +85,6 @@ void TestMainWindow::startUpState()
     QCOMPARE(Form1->Start_Button->text(), QString("Start"));
     QCOMPARE(Form1->Step_Button->text(), QString(">"));
     QCOMPARE(Form1->Label1->text(), QString("Speed"));
-    QCOMPARE(Form1->Label1->pos(), QPoint(392, 13));
 
     QStringList rules;
     for (int i = 0; i < Form1->ComboBox1->count(); ++i)
@@ -92,7 +100,7 @@ void TestMainWindow::startUpState()
     QCOMPARE(Form1->TrackBar->minimum(), 1);
     QCOMPARE(Form1->TrackBar->maximum(), 20);
     QCOMPARE(Form1->TrackBar->value(), 4);
-    QVERIFY(Form1->TrackBar->toolTip().isEmpty());
+    QCOMPARE(Form1->TrackBar->accessibleDescription(), QString("Select time step value"));
     QVERIFY(!Form1->Timer->isActive());
     QCOMPARE(Form1->Timer->interval(), 200);
     QVERIFY(Form1->Notify->isChecked());
@@ -101,9 +109,6 @@ void TestMainWindow::startUpState()
     QCOMPARE(Form1->PanelText(1), QString("Neighbours:"));
     QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
     QCOMPARE(Form1->PanelText(3), QString("Time interval: 200 ms"));
-    QCOMPARE(Form1->StatusPanels[0]->width(), 105);
-    QCOMPARE(Form1->StatusPanels[1]->width(), 75);
-    QCOMPARE(Form1->StatusPanels[2]->width(), 100);
 
     QCOMPARE(QApplication::focusWidget(), Form1->ComboBox1);
     QList<QWidget *> order;
@@ -114,7 +119,7 @@ void TestMainWindow::startUpState()
                                       Form1->TrackBar, Form1->Step_Button}));
 
     QCOMPARE(LiveCells(boardState.current), 0);
-    QCOMPARE(boardState.statistics.total, 0);
+    QCOMPARE(boardState.statistics.total, 3600);
     QCOMPARE(boardState.birth, PresetTable[0].birth);
     QCOMPARE(boardState.survive, PresetTable[0].survive);
     QCOMPARE(boardState.neighbourhood, EightCell);
@@ -144,18 +149,162 @@ void TestMainWindow::menuItems()
     QFETCH(QString, text);
     QFETCH(QKeySequence, key);
     Program program;
-    QStringList menus;
     QAction *found = nullptr;
-    for (QAction *top : Form1->menuBar()->actions()) {
-        menus << top->text();
+    for (QAction *top : Form1->menuBar()->actions())
         if (top->text() == menu)
             for (QAction *item : top->menu()->actions())
                 if (item->text() == text)
                     found = item;
-    }
-    QCOMPARE(menus, (QStringList{"File", "Game", "Help"}));
     QVERIFY2(found, qPrintable(text));
     QCOMPARE(found->shortcut(), key);
+}
+
+void TestMainWindow::menuLayout()
+{
+    Program program;
+    // Each menu's entries in order: separators as "-", a picture as "+pic",
+    // a check as "+checked".
+    QStringList shown;
+    for (QAction *top : Form1->menuBar()->actions()) {
+        shown << top->text() + ":";
+        for (QAction *item : top->menu()->actions()) {
+            QString entry = item->isSeparator() ? QString("-") : item->text().section('\t', 0, 0);
+            if (!item->icon().isNull())
+                entry += " +pic";
+            if (item->isChecked())
+                entry += " +checked";
+            shown << entry;
+        }
+    }
+    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Save game to file +pic", "-",
+                                 "Save game as bmp +pic", "-", "Quit",
+                                 "Game:", "Start +pic", "One step forward +pic", "Reset", "-", "Random seed",
+                                 "Notify about stable states +checked",
+                                 "Help:", "About"}));
+}
+
+void TestMainWindow::menuPictures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("New game") << "New game" << int(MenuPicture::NewPage);
+    QTest::newRow("Load") << "Load game from file" << int(MenuPicture::Folder);
+    QTest::newRow("Save") << "Save game to file" << int(MenuPicture::Floppy);
+    QTest::newRow("Export") << "Save game as bmp" << int(MenuPicture::Landscape);
+    QTest::newRow("Start") << "Start" << int(MenuPicture::StartDisc);
+    QTest::newRow("Step") << "One step forward" << int(MenuPicture::StartDisc);
+}
+
+void TestMainWindow::menuPictures()
+{
+    QFETCH(QString, text);
+    QFETCH(int, picture);
+    Program program;
+    QAction *found = nullptr;
+    for (QAction *top : Form1->menuBar()->actions())
+        for (QAction *item : top->menu()->actions())
+            if (item->text().section('\t', 0, 0) == text)
+                found = item;
+    QVERIFY(found);
+    const QImage shown = found->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = MenuPixmap(MenuPicture(picture)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown, drawn);
+}
+
+void TestMainWindow::textsFitWhole()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    // Every text at its longest, in the font actually used.
+    const QStringList longest = {"Coordinates: [60,60]", "Neighbours: 8", "Step: 2147483647",
+                                 "Time interval: 1000ms"};
+    for (int i = 0; i < 4; ++i) {
+        QLabel *panel = Form1->StatusPanels[i];
+        panel->setText(longest[i]);
+        QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(longest[i]),
+                 qPrintable(longest[i]));
+        QVERIFY(panel->geometry().right() <= Form1->StatusBar->width());
+    }
+    for (QComboBox *list : {Form1->ComboBox1, Form1->ComboBox2}) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i) {
+            const int needed = list->fontMetrics().horizontalAdvance(list->itemText(i));
+            QVERIFY2(field.width() >= needed, qPrintable(list->itemText(i)));
+            list->showPopup();
+            QVERIFY2(list->view()->width() >= needed, qPrintable(list->itemText(i)));
+            list->hidePopup();
+        }
+    }
+    // Nothing overlaps in the top row; the lists keep at least their size.
+    QVERIFY(Form1->ComboBox1->width() >= 177);
+    QVERIFY(Form1->ComboBox2->width() >= 113);
+    QVERIFY(Form1->ComboBox1->geometry().right() < Form1->ComboBox2->x());
+    QVERIFY(Form1->ComboBox2->geometry().right() < Form1->Label1->x());
+    QVERIFY(Form1->Label1->width() >= Form1->Label1->fontMetrics().horizontalAdvance("Speed"));
+    QVERIFY(Form1->Label1->geometry().right() < Form1->TrackBar->x());
+    QVERIFY(Form1->TrackBar->geometry().right() < Form1->Chart_Button->x());
+    QVERIFY(Form1->TrackBar->width() >= 60);
+}
+
+void TestMainWindow::popupKeysStayInPopup_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+    QTest::newRow("R") << int(Qt::Key_R);
+}
+
+void TestMainWindow::popupKeysStayInPopup()
+{
+    QFETCH(int, key);
+    Program program;
+    QVERIFY(Program::ShowActive());
+    ToggleCell(boardState, 5, 5);
+    SavePattern(boardState);
+    ToggleCell(boardState, 6, 6);
+    const Grid before = boardState.current;
+    Form1->ComboBox1->showPopup();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    // As the window system delivers it: to the popup's window, while the
+    // main window keeps the focus.
+    QTest::keyClick(popup->windowHandle(), Qt::Key(key));
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form1->Timer->isActive());
+    QCOMPARE(int(boardState.stepPending), 0);
+    QCOMPARE(boardState.current, before);
+    Form1->ComboBox1->hidePopup();
+    // Once the list has closed, the keys run their commands again.
+    // (The offscreen platform leaves a list closed by Esc the active window.)
+    QApplication::setActiveWindow(Form1);
+    Form1->ComboBox1->setFocus();
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Space);
+    QVERIFY(Form1->Timer->isActive());
+}
+
+void TestMainWindow::caption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "gun.life";
+    QTest::newRow("a star") << "*";
+    QTest::newRow("star bracket first") << "*]x.life";
+    QTest::newRow("bracket star last") << "x[*";
+    QTest::newRow("the mark itself") << "a[*]b.life";
+    QTest::newRow("the mark doubled") << "[*][*]";
+}
+
+void TestMainWindow::caption()
+{
+    QFETCH(QString, name);
+    QVERIFY(PutFile(dir_.filePath(name), "xx\n"));
+    Program program({dir_.filePath(name)});
+    Form1->winId(); // the window system's window, which shows the caption
+    QCOMPARE(Form1->windowHandle()->title(), "Tessaly - [" + name + "]");
 }
 
 void TestMainWindow::commandLine_data()
@@ -185,7 +334,8 @@ void TestMainWindow::commandLine()
     QCOMPARE(Form1->windowTitle(), loads ? QString("Tessaly - [gun.life]") : QString("Tessaly"));
     QCOMPARE(Form1->Board->picture.pixel(15, 5) & 0xFFFFFF, loads ? 0u : 0xFFFFFFu);
     QCOMPARE(LiveCells(boardState.saved), 0);
-    QCOMPARE(boardState.statistics.dead, 0);
+    QCOMPARE(boardState.statistics.alive, loads ? 5 : 0);
+    QCOMPARE(boardState.statistics.dead, loads ? 3595 : 3600);
     QVERIFY(program.messages.empty());
 }
 
@@ -227,7 +377,7 @@ void TestMainWindow::clicksToggleCells()
     QTest::mouseDClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
     QCOMPARE(int(CellAt(boardState, 30, 30)), 0);
     QCOMPARE(LiveCells(boardState.current), 2);
-    QCOMPARE(boardState.statistics.alive, 0);
+    QCOMPARE(boardState.statistics.alive, 2);
     QCOMPARE(int(boardState.started), 0);
 }
 

@@ -132,8 +132,9 @@ void TestRunControl::resetBringsBackStartPattern()
     Form1->Reset1Click();
     QCOMPARE(RowsOf(boardState.current, 10, 9, 3, 3), std::string (".../xxx/..."));
     QCOMPARE(int(boardState.started), 0);
-    QCOMPARE(boardState.statistics.alive, 0); // as for an empty board
-    QCOMPARE(boardState.statistics.dead, 3600);
+    QCOMPARE(boardState.statistics.alive, 3); // the board shown
+    QCOMPARE(boardState.statistics.dead, 3597);
+    QCOMPARE(boardState.statistics.steps, 0);
     QCOMPARE(Form1->Board->picture.pixel(105, 105) & 0xFFFFFF, 0u);
 }
 
