@@ -448,7 +448,7 @@ class Session(unittest.TestCase):
         once two grabs agree; with `unlike`, once it differs from that."""
         def probe():
             first = self.screenshot(dialog).lowest_band()
-            if first == unlike:
+            if not first or first == unlike:
                 return None
             time.sleep(0.2)
             return first if first == self.screenshot(dialog).lowest_band() else None
@@ -674,7 +674,7 @@ class Scenarios(Session):
         rule_list = self.open_window("alt+Down")
         self.key("Down", "Escape")  # Labirynth highlighted, then given up
         self.wait_until_closed(rule_list, "the rule list")
-        time.sleep(1.0)  # a quit would have ended the program by now
+        time.sleep(1.5)  # a quit would have ended the program by now
         self.expect_running()
         self.expect_board(BLINKER)
         self.key("Return")
@@ -690,7 +690,7 @@ class Scenarios(Session):
         rule_list = self.open_window("alt+Down")
         self.key("Down", "Return")  # Labirynth [12345/3]
         self.wait_until_closed(rule_list, "the rule list")
-        time.sleep(1.0)  # a few generations' time at 200 ms
+        time.sleep(1.5)  # a few generations' time at 200 ms
         self.expect_running()
         self.assertEqual(self.shown_cells(), BLINKER, "no generation has run")
         for n in (1, 2):
