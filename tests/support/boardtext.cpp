@@ -2,16 +2,24 @@
 
 #include "engine/random.h"
 
+#include <QStringList>
+
 Grid GridFromRows(std::initializer_list<std::string_view> rows, int left, int top)
 {
+    QStringList lines;
+    for (std::string_view row : rows)
+        lines << QString::fromLatin1(row.data(), qsizetype(row.size()));
+    return GridFromText(lines.join('/'), left, top);
+}
+
+Grid GridFromText(const QString &rows, int left, int top)
+{
     Grid grid{};
-    int y = top;
-    for (std::string_view row : rows) {
-        for (int i = 0; i < static_cast<int>(row.size()); ++i)
-            if (row[i] != '.')
-                grid[CellIndex(left + i, y)] = 1;
-        ++y;
-    }
+    const QStringList lines = rows.split('/');
+    for (int y = 0; y < lines.size(); ++y)
+        for (int x = 0; x < lines[y].size(); ++x)
+            if (lines[y][x] != '.')
+                grid[CellIndex(left + x, top + y)] = 1;
     return grid;
 }
 
@@ -57,5 +65,13 @@ RuleTable TableFrom(const QString &text)
     RuleTable table{};
     for (int n = 0; n < 9 && n < text.size(); ++n)
         table[n] = text[n] == '1' ? 1 : 0;
+    return table;
+}
+
+RuleTable TableOfCounts(const QString &counts)
+{
+    RuleTable table{};
+    for (QChar digit : counts)
+        table[digit.digitValue()] = 1;
     return table;
 }

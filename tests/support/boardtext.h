@@ -13,6 +13,8 @@
 
 // The rows drawn from (left, top) on an empty board.
 Grid GridFromRows(std::initializer_list<std::string_view> rows, int left = 0, int top = 0);
+// The same with the rows in one text, separated by '/': "x./.x".
+Grid GridFromText(const QString &rows, int left = 0, int top = 0);
 
 // The board's rows in `left`..`left + width - 1`, `top`..`top + height - 1`
 // as "x" and "." joined by "/", for readable comparisons.
@@ -26,3 +28,5 @@ Grid RandomGrid(std::uint64_t seed);
 // "000100000": entry n is character n.
 QString TableText(const RuleTable &table);
 RuleTable TableFrom(const QString &text);
+// "23": entries 2 and 3 are 1, the others 0.
+RuleTable TableOfCounts(const QString &counts);

@@ -1,0 +1,205 @@
+// The bit-parallel step and the generation history, for runs of many
+// generations without the timer. Compare BitStep with StepGeneration in the
+// same run: both start every generation from the same half-full board. The
+// batch run's goal is ten times the speed of Debian's bgolly on the same
+// board, measured by BgollyQuickLife when bgolly is installed.
+#include "bench/boards.h"
+#include "engine/bitboard.h"
+#include "engine/boardstate.h"
+#include "engine/history.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const RuleTable LifeBirth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+const RuleTable LifeSurvive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
+
+void BM_BitStep(benchmark::State &state, Neighbourhood mode)
+{
+    const BitBoard start = ToBits(HalfFullBoard());
+    const BitStepper stepper(LifeBirth, LifeSurvive, mode);
+    BitBoard board;
+    for (auto _ : state) {
+        board = start;
+        benchmark::DoNotOptimize(stepper.Step(board));
+        benchmark::ClobberMemory();
+    }
+    state.counters["generations"] = benchmark::Counter(double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_BitStep, EightCell, EightCell);
+BENCHMARK_CAPTURE(BM_BitStep, FourCell, FourCell);
+
+// One board after another, as a batch run goes on: Seeds [/2] keeps a
+// half-full board busy for good, and the step costs the same on any board.
+void BM_BitStepRun(benchmark::State &state)
+{
+    BitBoard board = ToBits(HalfFullBoard());
+    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
+    std::uint64_t alive = 0;
+    for (auto _ : state) {
+        alive += stepper.Step(board).alive;
+        benchmark::ClobberMemory();
+    }
+    state.counters["generations"] = benchmark::Counter(double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["alive"] = double(alive) / double(state.iterations());
+}
+BENCHMARK(BM_BitStepRun);
+
+// Boards that never repeat: a Seeds run from the half-full board.
+std::vector<BitBoard> ChaoticBoards(int count)
+{
+    std::vector<BitBoard> boards;
+    BitBoard board = ToBits(HalfFullBoard());
+    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
+    for (int i = 0; i < count; ++i) {
+        stepper.Step(board);
+        boards.push_back(board);
+    }
+    return boards;
+}
+
+// Recording one board into a full history: the oldest is forgotten, the
+// board hashed, its bucket searched and the board copied in.
+void BM_HistoryRecord(benchmark::State &state)
+{
+    const std::vector<BitBoard> boards = ChaoticBoards(2 * GenerationHistory::Capacity);
+    GenerationHistory history;
+    for (const BitBoard &board : boards)
+        history.Record(board, Statistics{});
+    std::size_t next = 0;
+    int found = 0;
+    for (auto _ : state) {
+        found |= history.Record(boards[next], Statistics{});
+        next = next + 1 == boards.size() ? 0 : next + 1;
+    }
+    if (found != 0)
+        state.SkipWithError("a chaotic board was found again");
+    state.counters["bytes"] = double(history.MemoryBytes());
+}
+BENCHMARK(BM_HistoryRecord);
+
+// The same from a board in cells, as the timer's run would record it.
+void BM_HistoryRecordGrid(benchmark::State &state)
+{
+    std::vector<Grid> boards;
+    for (const BitBoard &board : ChaoticBoards(2 * GenerationHistory::Capacity))
+        boards.push_back(FromBits(board));
+    GenerationHistory history;
+    for (const Grid &board : boards)
+        history.Record(board, Statistics{});
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(history.Record(boards[next], Statistics{}));
+        next = next + 1 == boards.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK(BM_HistoryRecordGrid);
+
+// A batch run with period detection: one step and one record per generation.
+void BM_BitStepAndRecord(benchmark::State &state)
+{
+    BitBoard board = ToBits(HalfFullBoard());
+    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
+    GenerationHistory history;
+    Statistics statistics{};
+    for (auto _ : state) {
+        const StepCounts counts = stepper.Step(board);
+        statistics.births = WrappingAdd(statistics.births, counts.births);
+        statistics.deaths = WrappingAdd(statistics.deaths, counts.deaths);
+        statistics.steps = WrappingAdd(statistics.steps, 1);
+        benchmark::DoNotOptimize(history.Record(board, statistics));
+    }
+    state.counters["generations"] = benchmark::Counter(double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BitStepAndRecord);
+
+using Clock = std::chrono::steady_clock;
+
+// Seeds [/2] from the half-full board, as a pattern file bgolly reads: the
+// extended run-length format, on a bounded 60 x 60 plane ("P60,60") so that
+// cells beyond the edges stay dead as they do here.
+std::string SeedsSoupRle()
+{
+    const BitBoard board = ToBits(HalfFullBoard());
+    std::string text = "x = 60, y = 60, rule = B2/S:P60,60\n";
+    for (int y = 0; y < BoardSize; ++y) {
+        for (int x = 0; x < BoardSize; ++x)
+            text += (board.rows[y] >> x) & 1 ? 'o' : 'b';
+        text += y + 1 < BoardSize ? "$\n" : "!\n";
+    }
+    return text;
+}
+
+// Seconds for one bgolly run of `generations` generations, or a negative
+// number when it fails.
+double BgollySeconds(const std::string &pattern, int generations)
+{
+    const std::string command = "bgolly -q -q -a QuickLife -m " + std::to_string(generations) + " '"
+        + pattern + "' >/dev/null 2>&1";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The time per generation of bgolly's QuickLife on the board BitStepRun
+// runs, from the difference of a long and a one-generation run, so that
+// starting the process is left out. "ratio" is that time over BitStepper's
+// for the same generations, measured just before.
+void BM_BgollyQuickLife(benchmark::State &state)
+{
+    constexpr int Generations = 20000;
+    std::error_code error;
+    std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
+    if (error || !::mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string pattern = folder + "/seeds.rle";
+    std::ofstream(pattern) << SeedsSoupRle();
+
+    double bitSeconds = 1e9;
+    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
+    for (int round = 0; round < 5; ++round) {
+        BitBoard board = ToBits(HalfFullBoard());
+        const auto start = Clock::now();
+        for (int i = 0; i < Generations; ++i)
+            stepper.Step(board);
+        benchmark::DoNotOptimize(board);
+        bitSeconds = std::min(bitSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+
+    for (auto _ : state) {
+        const double once = BgollySeconds(pattern, 1);
+        const double all = BgollySeconds(pattern, Generations + 1);
+        if (once < 0 || all < 0) {
+            state.SkipWithError("bgolly failed");
+            break;
+        }
+        const double perGeneration = std::max(all - once, 0.0) / Generations;
+        state.SetIterationTime(perGeneration);
+        state.counters["ratio"] = perGeneration / (bitSeconds / Generations);
+    }
+    std::filesystem::remove_all(folder, error);
+}
+
+// Only where bgolly is installed (Debian's golly package).
+const bool bgollyRegistered = std::system("command -v bgolly >/dev/null 2>&1") == 0
+    && benchmark::RegisterBenchmark("BM_BgollyQuickLife", BM_BgollyQuickLife)
+           ->UseManualTime()
+           ->Iterations(1);
+
+} // namespace

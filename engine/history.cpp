@@ -1,0 +1,113 @@
+#include "engine/history.h"
+
+#include <bit>
+
+std::uint64_t GenerationHistory::Hash(const BitBoard &board)
+{
+    // Four independent lanes of multiply and rotate, so that the rows are
+    // mixed in parallel, then SplitMix64's finaliser over their combination.
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL,
+                              0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
+    for (int y = 0; y < BoardSize; y += 4)
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = std::rotl((lanes[lane] ^ board.rows[y + lane]) * Multiplier, 29);
+    std::uint64_t z = lanes[0] ^ std::rotl(lanes[1], 16) ^ std::rotl(lanes[2], 32)
+        ^ std::rotl(lanes[3], 48);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+static_assert(BoardSize % 4 == 0, "the hash reads rows four at a time");
+static_assert(std::has_single_bit(unsigned(GenerationHistory::Capacity)));
+
+GenerationHistory::GenerationHistory(BoardHash hash)
+    : hash_(hash), boards_(Capacity), statistics_(Capacity), hashes_(Capacity),
+      periods_(Capacity), heads_(std::size_t{1} << BucketBits, NoEntry), older_(Capacity)
+{
+}
+
+void GenerationHistory::Clear()
+{
+    first_ = end_;
+}
+
+int GenerationHistory::Record(const BitBoard &board, const Statistics &statistics)
+{
+    if (end_ - first_ == Capacity)
+        ++first_; // the oldest board's slot is the one the new board takes
+
+    const std::uint64_t hash = hash_(board);
+    std::uint64_t &head = heads_[Bucket(hash)];
+    int period = 0;
+    for (std::uint64_t number = head; number != NoEntry && number >= first_;
+         number = older_[Slot(number)]) {
+        const std::size_t slot = Slot(number);
+        if (hashes_[slot] == hash && boards_[slot] == board) {
+            period = static_cast<int>(end_ - number);
+            break;
+        }
+    }
+
+    const std::size_t slot = Slot(end_);
+    boards_[slot] = board;
+    statistics_[slot] = statistics;
+    hashes_[slot] = hash;
+    periods_[slot] = static_cast<std::uint16_t>(period);
+    older_[slot] = head;
+    head = end_;
+    ++end_;
+    return period;
+}
+
+int GenerationHistory::Record(const Grid &board, const Statistics &statistics)
+{
+    return Record(ToBits(board), statistics);
+}
+
+int GenerationHistory::Period() const
+{
+    return end_ == first_ ? 0 : periods_[Slot(end_ - 1)];
+}
+
+int GenerationHistory::Size() const
+{
+    return static_cast<int>(end_ - first_);
+}
+
+bool GenerationHistory::CanStepBack() const
+{
+    return end_ - first_ >= 2;
+}
+
+bool GenerationHistory::StepBack(BitBoard &board, Statistics &statistics)
+{
+    if (!CanStepBack())
+        return false;
+    // The newest board heads its bucket's chain, since nothing newer is left.
+    --end_;
+    const std::size_t newest = Slot(end_);
+    heads_[Bucket(hashes_[newest])] = older_[newest];
+    const std::size_t previous = Slot(end_ - 1);
+    board = boards_[previous];
+    statistics = statistics_[previous];
+    return true;
+}
+
+bool GenerationHistory::StepBack(Grid &board, Statistics &statistics)
+{
+    BitBoard bits;
+    if (!StepBack(bits, statistics))
+        return false;
+    board = FromBits(bits);
+    return true;
+}
+
+std::size_t GenerationHistory::MemoryBytes() const
+{
+    return sizeof *this + boards_.capacity() * sizeof(BitBoard)
+        + statistics_.capacity() * sizeof(Statistics) + hashes_.capacity() * sizeof(std::uint64_t)
+        + periods_.capacity() * sizeof(std::uint16_t) + heads_.capacity() * sizeof(std::uint64_t)
+        + older_.capacity() * sizeof(std::uint64_t);
+}

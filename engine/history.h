@@ -1,0 +1,84 @@
+// The boards of the latest generations, one bit per cell, each with the
+// statistics it was reached with: to find the period of a board that repeats
+// and to step back to earlier generations.
+#pragma once
+
+#include "engine/bitboard.h"
+#include "engine/boardstate.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Remembers up to Capacity boards, the newest included; recording one more
+// forgets the oldest. A board is found again through a hash of its cells
+// and confirmed cell by cell, so boards that only share a hash never count
+// as equal.
+//
+// Storage is allocated once, by the constructor: Capacity boards of 480
+// bytes with their statistics, hashes and links, and a table of 8192
+// bucket heads, about 2.1 MiB in all (MemoryBytes()).
+class GenerationHistory {
+public:
+    static constexpr int Capacity = 4096;
+
+    using BoardHash = std::uint64_t (*)(const BitBoard &);
+    static std::uint64_t Hash(const BitBoard &board);
+
+    // `hash` picks the candidates compared cell by cell; any function works,
+    // a poor one only makes Record slower.
+    explicit GenerationHistory(BoardHash hash = Hash);
+
+    // Forgets every board.
+    void Clear();
+
+    // Remembers `board` as the newest generation, reached with `statistics`.
+    // Record the board a run starts from first, then the board after each
+    // generation. Returns the smallest k >= 1 for which the board recorded k
+    // generations earlier, and still remembered, is the same, or 0.
+    int Record(const BitBoard &board, const Statistics &statistics);
+    int Record(const Grid &board, const Statistics &statistics);
+
+    // What Record returned for the newest board remembered; 0 when empty.
+    // After a step back, the period found for the board stepped back to.
+    int Period() const;
+
+    // The number of boards remembered, 0..Capacity.
+    int Size() const;
+
+    // A board older than the newest is remembered.
+    bool CanStepBack() const;
+
+    // Forgets the newest board and gives the one before it, which becomes the
+    // newest, and its statistics. Returns false, changing nothing, when
+    // CanStepBack() is false.
+    bool StepBack(BitBoard &board, Statistics &statistics);
+    bool StepBack(Grid &board, Statistics &statistics);
+
+    std::size_t MemoryBytes() const;
+
+private:
+    static constexpr int BucketBits = 13;
+    static constexpr std::uint64_t NoEntry = 0;
+
+    static constexpr std::size_t Slot(std::uint64_t number) { return number % Capacity; }
+    static constexpr std::size_t Bucket(std::uint64_t hash) { return hash >> (64 - BucketBits); }
+
+    BoardHash hash_;
+    // Every board recorded gets the next number, starting from 1; a step back
+    // hands the newest number out again. Boards numbered first_ .. end_ - 1
+    // are remembered, board n in slot n % Capacity. Numbers are not reused
+    // after Clear, so links to forgotten boards are recognised by their number.
+    std::uint64_t first_ = 1;
+    std::uint64_t end_ = 1;
+    std::vector<BitBoard> boards_;
+    std::vector<Statistics> statistics_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint16_t> periods_;
+    // Each bucket chains its boards from the newest to the oldest: heads_
+    // holds the number of the newest with hash in the bucket, older_ (by
+    // slot) that of the next older one; NoEntry or a number below first_
+    // ends a chain.
+    std::vector<std::uint64_t> heads_;
+    std::vector<std::uint64_t> older_;
+};

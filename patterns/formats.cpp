@@ -1,0 +1,292 @@
+#include "patterns/formats.h"
+
+#include "patterns/descriptor.h"
+#include "patterns/formatreader.h"
+#include "patterns/patternfile.h"
+#include "patterns/textreader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The program's own format, read exactly as ReadPatternFile reads it.
+class LenientReader final : public FormatReader {
+public:
+    void Feed(std::string_view bytes) override
+    {
+        parser_.Feed(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    }
+    bool Ended() const override { return parser_.Ended(); }
+    Pattern Finish() override { return Pattern{parser_.Finish(), std::nullopt}; }
+
+private:
+    PatternParser parser_;
+};
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// Splits text into lines at LF, CR LF or CR.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    bool Next(std::string_view &line)
+    {
+        if (done_)
+            return false;
+        const std::size_t end = text_.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            line = text_;
+            done_ = true;
+            return true;
+        }
+        line = text_.substr(0, end);
+        const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+        text_.remove_prefix(end + (crLf ? 2 : 1));
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    bool done_ = false;
+};
+
+std::string_view WithoutLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlankByte(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// `line` starts with `word` followed by nothing or a blank.
+bool StartsWithWord(std::string_view line, std::string_view word)
+{
+    return line.substr(0, word.size()) == word && (line.size() == word.size() || IsBlankByte(line[word.size()]));
+}
+
+// The first line that is neither blank nor a '#' line, without its
+// leading blanks; empty when there is none.
+std::string_view FirstContentLine(std::string_view text)
+{
+    Lines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        line = WithoutLeadingBlanks(line);
+        if (!line.empty() && line.front() != '#')
+            return line;
+    }
+    return {};
+}
+
+// Two whole numbers, each with an optional sign, separated by blanks.
+bool IsCoordinateLine(std::string_view line)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < 2; ++i) {
+        while (at < line.size() && IsBlankByte(line[at]))
+            ++at;
+        if (at < line.size() && (line[at] == '-' || line[at] == '+'))
+            ++at;
+        const std::size_t digits = at;
+        while (at < line.size() && IsDigitByte(line[at]))
+            ++at;
+        if (at == digits || (i == 0 && (at == line.size() || !IsBlankByte(line[at]))))
+            return false;
+    }
+    while (at < line.size() && IsBlankByte(line[at]))
+        ++at;
+    return at == line.size();
+}
+
+std::string LowerExtension(std::string_view fileName)
+{
+    const auto slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    const auto dot = fileName.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(fileName.substr(dot + 1));
+    for (char &c : extension) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension;
+}
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 with
+// errno set on an error.
+ssize_t ReadSome(int fd, char *buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
+
+std::string_view FormatName(PatternFormat format)
+{
+    switch (format) {
+    case PatternFormat::Lenient:
+        return "Tessaly";
+    case PatternFormat::Rle:
+        return "RLE";
+    case PatternFormat::Plaintext:
+        return "Plaintext";
+    case PatternFormat::Life105:
+        return "Life 1.05";
+    case PatternFormat::Life106:
+        return "Life 1.06";
+    }
+    return "?";
+}
+
+PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName)
+{
+    std::string_view text = bytes.substr(0, DetectionWindow);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+
+    std::string_view first;
+    if (Lines(text).Next(first)) {
+        if (StartsWithWord(first, "#Life 1.05"))
+            return PatternFormat::Life105;
+        if (StartsWithWord(first, "#Life 1.06"))
+            return PatternFormat::Life106;
+    }
+    std::string_view content = FirstContentLine(text);
+    if (!content.empty() && content.front() == 'x' && WithoutLeadingBlanks(content.substr(1)).substr(0, 1) == "=")
+        return PatternFormat::Rle;
+
+    const std::string extension = LowerExtension(fileName);
+    if (extension == "rle")
+        return PatternFormat::Rle;
+    if (extension == "cells")
+        return PatternFormat::Plaintext;
+    if (extension == "lif")
+        return IsCoordinateLine(content) ? PatternFormat::Life106 : PatternFormat::Life105;
+    return PatternFormat::Lenient;
+}
+
+std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format)
+{
+    switch (format) {
+    case PatternFormat::Rle:
+        return formatreaders::MakeRleReader();
+    case PatternFormat::Plaintext:
+        return formatreaders::MakePlaintextReader();
+    case PatternFormat::Life105:
+        return formatreaders::MakeLife105Reader();
+    case PatternFormat::Life106:
+        return formatreaders::MakeLife106Reader();
+    case PatternFormat::Lenient:
+        break;
+    }
+    return std::make_unique<LenientReader>();
+}
+
+Pattern DecodePatternAs(std::string_view bytes, PatternFormat format)
+{
+    const auto reader = MakeFormatReader(format);
+    reader->Feed(bytes);
+    return reader->Finish();
+}
+
+Pattern DecodePattern(std::string_view bytes, std::string_view fileName)
+{
+    return DecodePatternAs(bytes, DetectFormat(bytes, fileName));
+}
+
+Pattern ReadPatternAny(const std::string &path)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw FileError(PatternErrorText(errno, path));
+
+    std::string buffer(DetectionWindow, '\0');
+    ssize_t n = ReadSome(fd.Get(), buffer.data(), buffer.size());
+    if (n < 0)
+        throw FileError(PatternErrorText(errno, path));
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+    const auto reader = MakeFormatReader(DetectFormat(bytes, path));
+    while (!bytes.empty()) {
+        reader->Feed(bytes);
+        if (reader->Ended())
+            break;
+        n = ReadSome(fd.Get(), buffer.data(), buffer.size());
+        if (n < 0)
+            throw FileError(PatternErrorText(errno, path));
+        bytes = std::string_view(buffer.data(), static_cast<std::size_t>(n));
+    }
+    Pattern pattern = reader->Finish();
+    if (const int error = fd.Close())
+        throw FileError(PatternErrorText(error, path));
+    return pattern;
+}
+
+std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name)
+{
+    std::string text;
+    if (!name.empty()) {
+        text += "#N ";
+        for (const char c : name)
+            text += c == '\r' || c == '\n' ? ' ' : c;
+        text += '\n';
+    }
+    text += "#C Written by Tessaly.\n";
+    text += "x = " + std::to_string(BoardSize) + ", y = " + std::to_string(BoardSize) + ", rule = " + RuleText(rule)
+        + '\n';
+
+    constexpr std::size_t MaxLine = 70;
+    std::size_t lineStart = text.size();
+    auto put = [&](int count, char tag) {
+        std::string run = count > 1 ? std::to_string(count) : std::string();
+        run += tag;
+        if (text.size() - lineStart + run.size() > MaxLine) {
+            text += '\n';
+            lineStart = text.size();
+        }
+        text += run;
+    };
+
+    int rowEnds = 0; // rows ended since the last live cell written
+    for (int y = 0; y < BoardSize; ++y) {
+        int dead = 0; // dead cells since the last live cell written in this row
+        for (int x = 0; x < BoardSize;) {
+            const std::uint8_t state = grid[CellIndex(x, y)];
+            int end = x + 1;
+            while (end < BoardSize && grid[CellIndex(end, y)] == state)
+                ++end;
+            if (!state) {
+                dead = end - x;
+            } else {
+                if (rowEnds)
+                    put(rowEnds, '$');
+                if (dead)
+                    put(dead, 'b');
+                put(end - x, 'o');
+                rowEnds = 0;
+                dead = 0;
+            }
+            x = end;
+        }
+        ++rowEnds;
+    }
+    put(1, '!');
+    text += '\n';
+    return text;
+}

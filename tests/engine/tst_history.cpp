@@ -1,0 +1,246 @@
+#include "engine/bitboard.h"
+#include "engine/boardstate.h"
+#include "engine/history.h"
+#include "support/boardtext.h"
+#include "support/referencestep.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+QString Describe(const Statistics &s)
+{
+    return QString::asprintf("total %d alive %d dead %d births %d deaths %d factor %.17g steps %d "
+                             "changes %d",
+                             s.total, s.alive, s.dead, s.births, s.deaths, s.factor, s.steps,
+                             s.changes);
+}
+
+// Every board gets the same hash, so every candidate is compared cell by cell.
+std::uint64_t OneHash(const BitBoard &)
+{
+    return 42;
+}
+
+// A board and statistics that stand for the number n.
+BitBoard Numbered(int n)
+{
+    BitBoard board;
+    board.rows[0] = std::uint64_t(n);
+    board.rows[59] = RowMask;
+    return board;
+}
+
+Statistics NumberedStatistics(int n)
+{
+    Statistics s{};
+    s.steps = n;
+    s.births = 3 * n;
+    s.factor = n / 7.0;
+    return s;
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void periods_data();
+    void periods();
+    void stepBackRestoresEarlierGenerations();
+    void capacityForgetsOldest_data();
+    void capacityForgetsOldest();
+    void clearForgetsEverything();
+};
+
+void TestHistory::periods_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("found"); // the first generation that repeats an earlier one
+    QTest::addColumn<bool>("oneHash");
+
+    const QString pulsar = "..xxx...xxx../............./x....x.x....x/x....x.x....x/"
+                           "x....x.x....x/..xxx...xxx../............./..xxx...xxx../"
+                           "x....x.x....x/x....x.x....x/x....x.x....x/............./"
+                           "..xxx...xxx..";
+    struct Case {
+        const char *name;
+        QString rows, birth, survive;
+        int generations, period, found;
+    };
+    const Case cases[] = {
+        {"block", "xx/xx", "3", "23", 5, 1, 1},
+        {"beehive", ".xx./x..x/.xx.", "3", "23", 5, 1, 1},
+        {"L tromino, a block from generation 1", "xx/x.", "3", "23", 5, 1, 2},
+        {"blinker", "xxx", "3", "23", 8, 2, 2},
+        {"pulsar", pulsar, "3", "23", 10, 3, 3},
+        {"figure eight", "xxx.../xxx.../xxx.../...xxx/...xxx/...xxx", "3", "23", 20, 8, 8},
+        {"pentadecathlon", "..x....x../xx.xxxx.xx/..x....x..", "3", "23", 35, 15, 15},
+        {"glider", ".x./..x/xxx", "3", "23", 120, 0, 0},
+        {"empty board, birth on 0: full, empty, ...", "", "0", "", 6, 2, 2},
+        {"empty board, Life", "", "3", "23", 3, 1, 1},
+    };
+    for (const Case &c : cases)
+        for (bool oneHash : {false, true})
+            QTest::addRow("%s%s", c.name, oneHash ? ", one hash for all" : "")
+                << c.rows << c.birth << c.survive << c.generations << c.period << c.found << oneHash;
+}
+
+// Runs a pattern from (20, 20) and records the start board and every
+// generation: nothing repeats before `found`, and from then on the board
+// repeats the one `period` generations earlier.
+void TestHistory::periods()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, birth);
+    QFETCH(QString, survive);
+    QFETCH(int, generations);
+    QFETCH(int, period);
+    QFETCH(int, found);
+    QFETCH(bool, oneHash);
+
+    GenerationHistory history(oneHash ? OneHash : GenerationHistory::Hash);
+    const BitStepper stepper(TableOfCounts(birth), TableOfCounts(survive), EightCell);
+    BitBoard board = ToBits(GridFromText(rows, 20, 20));
+    QCOMPARE(history.Record(board, Statistics{}), 0);
+    QCOMPARE(history.Period(), 0);
+    for (int generation = 1; generation <= generations; ++generation) {
+        stepper.Step(board);
+        const int expected = period != 0 && generation >= found ? period : 0;
+        QCOMPARE(history.Record(board, Statistics{}), expected);
+        QCOMPARE(history.Period(), expected);
+    }
+}
+
+// Steps back through a pulsar's run, part of the way, forward again, and back
+// to the start; boards recorded after a step back replace the ones stepped
+// back from.
+void TestHistory::stepBackRestoresEarlierGenerations()
+{
+    BoardState state{};
+    state.birth = TableOfCounts("3");
+    state.survive = TableOfCounts("23");
+    state.current = GridFromText("..xxx...xxx../............./x....x.x....x/x....x.x....x/"
+                          "x....x.x....x/..xxx...xxx../............./..xxx...xxx../"
+                          "x....x.x....x/x....x.x....x/x....x.x....x/............./"
+                          "..xxx...xxx..",
+                          5, 40);
+    state.statistics.alive = 48;
+    state.statistics.dead = 3552;
+    state.statistics.total = 3600;
+
+    std::vector<Grid> boards;
+    std::vector<Statistics> statistics;
+    GenerationHistory history;
+    for (int generation = 0; generation <= 10; ++generation) {
+        if (generation > 0)
+            ReferenceStep(state);
+        boards.push_back(state.current);
+        statistics.push_back(state.statistics);
+        history.Record(state.current, state.statistics);
+    }
+    QCOMPARE(history.Period(), 3);
+    QCOMPARE(history.Size(), 11);
+
+    auto stepBackTo = [&](int generation) {
+        Grid board;
+        Statistics s;
+        QVERIFY(history.CanStepBack());
+        QVERIFY(history.StepBack(board, s));
+        QCOMPARE(board, boards[generation]);
+        QCOMPARE(Describe(s), Describe(statistics[generation]));
+        QCOMPARE(history.Period(), generation >= 3 ? 3 : 0);
+        QCOMPARE(history.Size(), generation + 1);
+    };
+    for (int generation = 9; generation >= 5; --generation) {
+        stepBackTo(generation);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(history.Record(boards[6], statistics[6]), 3);
+    for (int generation = 5; generation >= 0; --generation) {
+        stepBackTo(generation);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QVERIFY(!history.CanStepBack());
+    Grid untouched = boards[7];
+    Statistics kept = statistics[7];
+    QVERIFY(!history.StepBack(untouched, kept));
+    QCOMPARE(untouched, boards[7]);
+    QCOMPARE(Describe(kept), Describe(statistics[7]));
+    QCOMPARE(history.Size(), 1);
+
+    // Generation 4 was the same board as generation 1, but it is forgotten.
+    QCOMPARE(history.Record(boards[1], statistics[1]), 0);
+    QCOMPARE(history.Record(boards[2], statistics[2]), 0);
+    QCOMPARE(history.Record(boards[3], statistics[3]), 3);
+}
+
+void TestHistory::capacityForgetsOldest_data()
+{
+    QTest::addColumn<bool>("oneHash");
+    QTest::newRow("board hash") << false;
+    QTest::newRow("one hash for all") << true;
+}
+
+// Boards 0..4095 fill the history; board 0 again is not found, as it is
+// forgotten to make room, while board 2 again is found 4095 records back.
+void TestHistory::capacityForgetsOldest()
+{
+    QFETCH(bool, oneHash);
+    GenerationHistory history(oneHash ? OneHash : GenerationHistory::Hash);
+    for (int n = 0; n < 4096; ++n) {
+        if (history.Record(Numbered(n), NumberedStatistics(n)) != 0)
+            QFAIL(qPrintable(QString("board %1 found again").arg(n)));
+    }
+    QCOMPARE(history.Size(), 4096);
+    QCOMPARE(history.Record(Numbered(0), NumberedStatistics(5000)), 0);
+    QCOMPARE(history.Record(Numbered(2), NumberedStatistics(5002)), 4095);
+    QCOMPARE(history.Size(), 4096);
+
+    // Now remembered: boards 2..4095, 0, 2. Back to the first board 2.
+    BitBoard board;
+    Statistics s;
+    QVERIFY(history.StepBack(board, s));
+    QCOMPARE(board, Numbered(0));
+    QCOMPARE(Describe(s), Describe(NumberedStatistics(5000)));
+    for (int n = 4095; n >= 2; --n) {
+        if (!history.StepBack(board, s) || board != Numbered(n)
+            || Describe(s) != Describe(NumberedStatistics(n)))
+            QFAIL(qPrintable(QString("no step back to board %1").arg(n)));
+    }
+    QVERIFY(!history.CanStepBack());
+    QCOMPARE(history.Size(), 1);
+    QCOMPARE(history.Record(Numbered(3), NumberedStatistics(3)), 0);
+    QCOMPARE(history.Record(Numbered(2), NumberedStatistics(2)), 2);
+}
+
+void TestHistory::clearForgetsEverything()
+{
+    const BitBoard across = ToBits(GridFromText("xxx", 10, 10));
+    const BitBoard down = ToBits(GridFromText("x/x/x", 11, 9));
+    GenerationHistory history;
+    history.Record(across, {});
+    history.Record(down, {});
+    QCOMPARE(history.Record(across, {}), 2);
+
+    history.Clear();
+    QCOMPARE(history.Size(), 0);
+    QCOMPARE(history.Period(), 0);
+    QVERIFY(!history.CanStepBack());
+    QCOMPARE(history.Record(down, {}), 0);
+    QCOMPARE(history.Record(across, {}), 0);
+    QCOMPARE(history.Record(down, {}), 2);
+}
+
+QTEST_APPLESS_MAIN(TestHistory)
+#include "tst_history.moc"

@@ -1,0 +1,159 @@
+// What the readers of the shared pattern formats must hold to on any input
+// whatever; checked by the fuzz targets (fuzz_format.cpp) on generated input
+// and by tst_fuzz_formats on the saved inputs.
+#pragma once
+
+#include "patterns/formatreader.h"
+#include "patterns/formats.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formatcheck {
+
+// A reading's outcome: the pattern, or the message of the FileError.
+struct Outcome {
+    std::optional<Pattern> pattern;
+    std::string error;
+    bool foreign = false; // something other than a FileError was thrown
+
+    bool operator==(const Outcome &other) const
+    {
+        return pattern == other.pattern && error == other.error && foreign == other.foreign;
+    }
+};
+
+// Feeds the input in pieces cut at `cuts` (ascending offsets).
+template <typename Cuts>
+Outcome Read(PatternFormat format, std::string_view bytes, const Cuts &cuts)
+{
+    Outcome outcome;
+    try {
+        const auto reader = MakeFormatReader(format);
+        std::size_t at = 0;
+        for (const std::size_t cut : cuts) {
+            reader->Feed(bytes.substr(at, cut - at));
+            at = cut;
+        }
+        reader->Feed(bytes.substr(at));
+        outcome.pattern = reader->Finish();
+    } catch (const FileError &error) {
+        outcome.error = error.what();
+    } catch (...) {
+        outcome.foreign = true;
+    }
+    return outcome;
+}
+
+inline Outcome ReadWhole(PatternFormat format, std::string_view bytes)
+{
+    return Read(format, bytes, std::initializer_list<std::size_t>{});
+}
+
+// Printable ASCII, and the multiplication sign in UTF-8.
+inline bool IsShowable(const std::string &message)
+{
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(message[i]);
+        if (byte == 0xC3 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) == 0x97) {
+            ++i;
+            continue;
+        }
+        if (byte < 0x20 || byte >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// Where the input is cut for the two-piece read: taken from its last two
+// bytes, so that the fuzzer can steer it.
+inline std::size_t SplitPoint(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    std::size_t seed = static_cast<unsigned char>(bytes.back());
+    if (bytes.size() >= 2)
+        seed |= static_cast<std::size_t>(static_cast<unsigned char>(bytes[bytes.size() - 2])) << 8;
+    return seed % (bytes.size() + 1);
+}
+
+// Reads `data` in `format`; returns nullptr when the reader behaved, else a
+// short description of what went wrong.
+inline const char *CheckFormat(PatternFormat format, const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const Outcome whole = ReadWhole(format, bytes);
+    if (whole.foreign)
+        return "the reader threw something other than a FileError";
+    if (!whole.pattern) {
+        if (whole.error.empty())
+            return "a refusal without a message";
+        if (!IsShowable(whole.error))
+            return "a message with bytes a dialog cannot show";
+    } else {
+        for (const std::uint8_t cell : whole.pattern->grid) {
+            if (cell > 1)
+                return "a cell holds a value other than 0 or 1";
+        }
+    }
+
+    // Where the buffer's boundaries fall must not matter.
+    const std::size_t split = SplitPoint(bytes);
+    if (!(Read(format, bytes, std::initializer_list<std::size_t>{split}) == whole))
+        return "reading in two pieces gives another outcome";
+
+    if (!whole.pattern)
+        return nullptr;
+    // Whatever was read, written as RLE and read back gives the same board
+    // and rule (the usual rule for a file without one).
+    Rule rule;
+    rule.birth[3] = 1;
+    rule.survive[2] = rule.survive[3] = 1;
+    if (whole.pattern->rule)
+        rule = *whole.pattern->rule;
+    const std::string written = EncodeRle(whole.pattern->grid, rule, "fuzz");
+    if (DetectFormat(written, "") != PatternFormat::Rle)
+        return "the RLE written is not taken for RLE";
+    const Outcome again = ReadWhole(PatternFormat::Rle, written);
+    if (!again.pattern)
+        return "the RLE written is refused";
+    if (again.pattern->grid != whole.pattern->grid)
+        return "the RLE written reads back as another board";
+    if (again.pattern->rule != rule)
+        return "the RLE written reads back with another rule";
+    return nullptr;
+}
+
+// Every piece boundary at once: too slow for each fuzzer input, cheap for
+// the saved ones.
+inline const char *CheckByteByByte(PatternFormat format, const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i < size; ++i)
+        cuts.push_back(i);
+    if (!(Read(format, bytes, cuts) == ReadWhole(format, bytes)))
+        return "reading one byte at a time gives another outcome";
+    return nullptr;
+}
+
+// "rle", "plaintext", "life105", "life106".
+inline std::optional<PatternFormat> FormatNamed(std::string_view name)
+{
+    if (name == "rle")
+        return PatternFormat::Rle;
+    if (name == "plaintext")
+        return PatternFormat::Plaintext;
+    if (name == "life105")
+        return PatternFormat::Life105;
+    if (name == "life106")
+        return PatternFormat::Life106;
+    return std::nullopt;
+}
+
+} // namespace formatcheck

@@ -1,0 +1,63 @@
+// Runs a format fuzz target's checks (format_check.h), and the one-byte-at-
+// a-time read on top, over every file in the folders named on the command
+// line, without libFuzzer: the seed corpus and the inputs that once made the
+// fuzzer fail. Files whose names start with a dot (.gitkeep) are not inputs.
+//   tst_fuzz_formats FORMAT FOLDER...   (FORMAT: rle, plaintext, life105, life106)
+#include "format_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+int main(int argc, char **argv)
+{
+    const auto format = argc >= 3 ? formatcheck::FormatNamed(argv[1]) : std::nullopt;
+    if (!format) {
+        std::cerr << "usage: " << argv[0] << " rle|plaintext|life105|life106 FOLDER...\n";
+        return 2;
+    }
+
+    int passed = 0;
+    int failed = 0;
+    for (int i = 2; i < argc; ++i) {
+        const fs::path folder = argv[i];
+        if (!fs::is_directory(folder)) {
+            std::cerr << folder.string() << ": not a folder\n";
+            return 2;
+        }
+        std::vector<fs::path> inputs;
+        for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
+                inputs.push_back(entry.path());
+        }
+        std::sort(inputs.begin(), inputs.end());
+
+        for (const fs::path &input : inputs) {
+            std::ifstream file(input, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                                  std::istreambuf_iterator<char>()};
+            const char *fault = file ? formatcheck::CheckFormat(*format, bytes.data(), bytes.size())
+                                     : "cannot be read";
+            if (!fault)
+                fault = formatcheck::CheckByteByByte(*format, bytes.data(), bytes.size());
+            if (fault) {
+                std::cout << "FAIL " << input.string() << ": " << fault << '\n';
+                ++failed;
+            } else {
+                ++passed;
+            }
+        }
+    }
+
+    std::cout << passed << " passed, " << failed << " failed\n";
+    if (passed + failed == 0) {
+        std::cerr << "no inputs found\n";
+        return 1;
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,601 @@
+#include "engine/random.h"
+#include "patterns/formats.h"
+#include "patterns/patternfile.h"
+#include "support/boardtext.h"
+
+#include <QtTest>
+
+#include <cctype>
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string_view View(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+std::string Std(const QString &text)
+{
+    return text.toStdString();
+}
+
+Grid GridOf(const QStringList &rows, int left, int top)
+{
+    std::vector<std::string> text;
+    for (const QString &row : rows)
+        text.push_back(row.toStdString());
+    Grid grid{};
+    for (int y = 0; y < int(text.size()); ++y) {
+        for (int x = 0; x < int(text[std::size_t(y)].size()); ++x) {
+            if (text[std::size_t(y)][std::size_t(x)] != '.')
+                grid[CellIndex(left + x, top + y)] = 1;
+        }
+    }
+    return grid;
+}
+
+// The board's live cells as "x" rows of its box, and where the box is,
+// for readable failures.
+QString Drawn(const Grid &grid)
+{
+    int left = 60, top = 60, right = -1, bottom = -1;
+    for (int x = 0; x < 60; ++x) {
+        for (int y = 0; y < 60; ++y) {
+            if (grid[CellIndex(x, y)]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return "empty";
+    return QString("at %1,%2: %3")
+        .arg(left)
+        .arg(top)
+        .arg(QString::fromStdString(RowsOf(grid, left, top, right - left + 1, bottom - top + 1)));
+}
+
+QString ErrorOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const FileError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return "no error";
+}
+
+QString RuleOf(const Pattern &pattern)
+{
+    return pattern.rule ? QString::fromStdString(RuleText(*pattern.rule)) : QString("none");
+}
+
+Rule Conway()
+{
+    Rule rule;
+    rule.birth[3] = 1;
+    rule.survive[2] = rule.survive[3] = 1;
+    return rule;
+}
+
+// 60 lines of 60 characters ended by CR LF, as the program writes them.
+QByteArray ProgramFile(const QList<QByteArray> &rows)
+{
+    QByteArray bytes;
+    for (int y = 0; y < 60; ++y)
+        bytes += (y < rows.size() ? rows[y] : QByteArray()).leftJustified(60, ' ') + "\r\n";
+    return bytes;
+}
+
+
+} // namespace
+
+class TestFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void decodes_data();
+    void decodes();
+    void refuses_data();
+    void refuses();
+    void detects_data();
+    void detects();
+    void writesRle_data();
+    void writesRle();
+    void writtenLinesStayShort();
+    void rleRoundTrip();
+    void readsFiles_data();
+    void readsFiles();
+    void fileErrors_data();
+    void fileErrors();
+    void endlessInputStopsAtFirstFault_data();
+    void endlessInputStopsAtFirstFault();
+    void readingStopsEarly_data();
+    void readingStopsEarly();
+
+private:
+    QString Write(const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir dir_;
+};
+
+void TestFormats::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    std::signal(SIGPIPE, SIG_IGN); // the writers of the pipe tests see EPIPE instead
+}
+
+QString TestFormats::Write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+void TestFormats::decodes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows"); // '.' dead, anything else alive
+    QTest::addColumn<int>("left");         // where the rows' first cell lands
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("rule");
+
+    const QStringList glider{".x.", "..x", "xxx"};
+
+    // RLE: the header's box is centred, (60 - width) / 2 rounding down.
+    QTest::newRow("RLE with # lines") << "glider.rle"
+                                      << QByteArray("#N Glider\n#C A comment.\n#c Another.\n#O Someone\n#r 23/3\n"
+                                                    "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n")
+                                      << glider << 28 << 28 << "B3/S23";
+    QTest::newRow("RLE without blanks or rule") << "g.rle" << QByteArray("x=3,y=3\nbo$2bo$3o!") << glider << 28 << 28
+                                                << "none";
+    QTest::newRow("RLE with CR LF") << "g.rle" << QByteArray("#C c\r\nx = 3, y = 3\r\nbo$2bo$\r\n3o!\r\n") << glider
+                                    << 28 << 28 << "none";
+    QTest::newRow("RLE with CR alone") << "g.rle" << QByteArray("#C c\rx = 3, y = 3\rbo$2bo$\r3o!\r") << glider << 28
+                                       << 28 << "none";
+    QTest::newRow("RLE with a byte order mark") << "g.rle" << QByteArray("\xEF\xBB\xBFx = 3, y = 3\nbo$2bo$3o!")
+                                                << glider << 28 << 28 << "none";
+    QTest::newRow("RLE counts across line breaks")
+        << "c.rle" << QByteArray("x = 10, y = 2\n2\nb3\no$1\r\n0o!\n") << QStringList{"..xxx", "xxxxxxxxxx"} << 25
+        << 29 << "none";
+    QTest::newRow("RLE $ with counts and empty rows")
+        << "e.rle" << QByteArray("x = 4, y = 6\no3$3bo$$o!") << QStringList{"x", "", "", "...x", "", "x"} << 28 << 27
+        << "none";
+    QTest::newRow("RLE . and A") << "a.rle" << QByteArray("x = 3, y = 1\nA.A!") << QStringList{"x.x"} << 28 << 29
+                                 << "none";
+    QTest::newRow("RLE without !") << "n.rle" << QByteArray("x = 2, y = 2\n2o$2o") << QStringList{"xx", "xx"} << 29
+                                   << 29 << "none";
+    QTest::newRow("RLE text after !") << "t.rle" << QByteArray("x = 1, y = 1\no!\nFound by someone; 100% ok.\n\x01")
+                                      << QStringList{"x"} << 29 << 29 << "none";
+    QTest::newRow("RLE dead runs and rows past the box")
+        << "d.rle" << QByteArray("x = 2, y = 1\no5b3$!") << QStringList{"x"} << 29 << 29 << "none";
+    QTest::newRow("RLE box larger than its cells") << "b.rle" << QByteArray("x = 5, y = 3\n$bo!") << QStringList{"", ".x"}
+                                                   << 27 << 28 << "none";
+    QTest::newRow("RLE 60 x 60 lands where saved") << "s.rle" << QByteArray("x = 60, y = 60\n5$7b2o$59bo!")
+                                                   << QStringList{"", "", "", "", "", ".......xx", QString(59, '.') + "x"}
+                                                   << 0 << 0 << "none";
+    QTest::newRow("RLE odd spacing") << "o.rle"
+                                     << QByteArray("\n  \t\n#C c\n  x = 3 ,y= 1 , RULE = 23/3  \n o \t2o\n !")
+                                     << QStringList{"xxx"} << 28 << 29 << "B3/S23";
+    QTest::newRow("RLE # line between runs") << "h.rle" << QByteArray("x = 2, y = 2\no$\n#C note\nbo!")
+                                             << QStringList{"x", ".x"} << 29 << 29 << "none";
+    QTest::newRow("RLE rule survival part first") << "r.rle" << QByteArray("x = 1, y = 1, rule = S23/B36\no!")
+                                                  << QStringList{"x"} << 29 << 29 << "B36/S23";
+    QTest::newRow("RLE four-cell rule") << "v.rle" << QByteArray("x = 1, y = 1, rule = b1/s01v\no!")
+                                        << QStringList{"x"} << 29 << 29 << "B1/S01V";
+    QTest::newRow("RLE bounded grid") << "p.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:P60,60\no!")
+                                      << QStringList{"x"} << 29 << 29 << "B3/S23";
+    QTest::newRow("RLE empty") << "z.rle" << QByteArray("x = 0, y = 0\n!") << QStringList{} << 0 << 0 << "none";
+
+    // Plaintext: the box of the live cells is centred.
+    QTest::newRow("Plaintext") << "glider.cells" << QByteArray("!Name: Glider\n!\n.O.\n..O\nOOO\n") << glider << 28
+                               << 28 << "none";
+    QTest::newRow("Plaintext CR LF, short lines, *, blank line")
+        << "p.cells" << QByteArray("!c\r\nO\r\n..*\r\n\r\nO.O\r\n") << QStringList{"x", "..x", "", "x.x"} << 28 << 28
+        << "none";
+    QTest::newRow("Plaintext dead margins") << "m.cells" << QByteArray("\n\n.....\n...O\n....O\n......")
+                                            << QStringList{"x", ".x"} << 29 << 29 << "none";
+    QTest::newRow("Plaintext trailing blanks") << "t.cells" << QByteArray("O.O  \t\nO") << QStringList{"x.x", "x"} << 28
+                                               << 29 << "none";
+    QTest::newRow("Plaintext comment between rows") << "c.cells" << QByteArray("O\n!between\n.O")
+                                                    << QStringList{"x", ".x"} << 29 << 29 << "none";
+    QTest::newRow("Plaintext 60 wide") << "w.cells" << QByteArray("O" + QByteArray(58, '.') + "O")
+                                       << QStringList{"x" + QString(58, '.') + "x"} << 0 << 29 << "none";
+    QTest::newRow("Plaintext empty") << "e.cells" << QByteArray("!Name: nothing\n...\n") << QStringList{} << 0 << 0
+                                     << "none";
+
+    // Life 1.06: the box of the listed cells is centred.
+    QTest::newRow("Life 1.06") << "g.lif" << QByteArray("#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n") << glider << 28
+                               << 28 << "none";
+    QTest::newRow("Life 1.06 CR LF, blanks, signs, repeats, # lines")
+        << "x.txt" << QByteArray("#Life 1.06\r\n#D note\r\n  10\t20 \r\n\r\n+11 20\r\n10 20\r\n") << QStringList{"xx"}
+        << 29 << 29 << "none";
+    QTest::newRow("Life 1.06 far from 0 0")
+        << "f.lif" << QByteArray("#Life 1.06\n1000000000000 -5000000000000\n999999999999 -4999999999999\n")
+        << QStringList{".x", "x."} << 29 << 29 << "none";
+    QTest::newRow("Life 1.06 without its first line") << "cells.lif" << QByteArray("#D d\n0 0\n2 1\n")
+                                                      << QStringList{"x..", "..x"} << 28 << 29 << "none";
+
+    // Life 1.05: blocks at "#P x y", the box of all live cells centred.
+    QTest::newRow("Life 1.05") << "acorn.lif"
+                               << QByteArray("#Life 1.05\n#D Acorn\n#D by Corderman\n#N\n#P -3 -1\n.*\n...*\n**..***\n")
+                               << QStringList{".x", "...x", "xx..xxx"} << 26 << 28 << "B3/S23";
+    QTest::newRow("Life 1.05 blocks and #R") << "two.lif"
+                                             << QByteArray("#Life 1.05\r\n#R 23/36\r\n#P 0 0\r\n*\r\n\r\n.*\r\n"
+                                                           "#P 4 -1\r\n**\r\n")
+                                             << QStringList{"....xx", "x", "", ".x"} << 27 << 28 << "B36/S23";
+    QTest::newRow("Life 1.05 #P without numbers, #R B only")
+        << "rugs.lif" << QByteArray("#Life 1.05\n#R B234\n#D rugs\n#P\n**\n**\n") << QStringList{"xx", "xx"} << 29 << 29
+        << "B234/S";
+    QTest::newRow("Life 1.05 rows before #P, trailing blanks")
+        << "r.txt" << QByteArray("#Life 1.05\n*.* \n#P 1 1\n*\n") << QStringList{"x.x", ".x"} << 28 << 29 << "none";
+    QTest::newRow("Life 1.05 without its first line") << "n.lif" << QByteArray("#D no header\n#P 0 0\n**\n")
+                                                      << QStringList{"xx"} << 29 << 29 << "none";
+
+    // Everything else: the program's own reader, unchanged.
+    QTest::newRow("program file") << "board.life" << ProgramFile({"x x", "", " x"}) << QStringList{"x.x", "", ".x"}
+                                  << 0 << 0 << "none";
+    QTest::newRow("Plaintext with another extension") << "glider.txt" << QByteArray("!Name: G\n.O.")
+                                                      << QStringList{"xxxxxx.x", "xxx"} << 0 << 0 << "none";
+}
+
+void TestFormats::decodes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QString, rule);
+
+    const Pattern pattern = DecodePattern(View(bytes), Std(name));
+    QCOMPARE(Drawn(pattern.grid), Drawn(GridOf(rows, left, top)));
+    QCOMPARE(RuleOf(pattern), rule);
+}
+
+void TestFormats::refuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    auto tooLarge = [](qint64 width, qint64 height) {
+        return QString::fromUtf8("The pattern is %1 \xC3\x97 %2 cells; the board holds 60 \xC3\x97 60.").arg(width).arg(height);
+    };
+    const QString header = "expected a header line like \"x = 3, y = 3, rule = B3/S23\".";
+
+    QTest::newRow("RLE too large") << "big.rle" << QByteArray("x = 120, y = 80, rule = B3/S23\n120o!") << tooLarge(120, 80);
+    QTest::newRow("RLE one column too many") << "big.rle" << QByteArray("x = 61, y = 1\n!") << tooLarge(61, 1);
+    QTest::newRow("RLE one row too many") << "big.rle" << QByteArray("x = 1, y = 61\n!") << tooLarge(1, 61);
+    QTest::newRow("RLE foreign rule") << "gen.rle" << QByteArray("x = 3, y = 3, rule = 23/3/3\n3o!")
+                                      << "The rule \"23/3/3\" is not a two-state life-like rule.";
+    QTest::newRow("RLE foreign rule of a large pattern")
+        << "codd.rle" << QByteArray("x = 500, y = 500, rule = Codd\n") << "The rule \"Codd\" is not a two-state life-like rule.";
+    QTest::newRow("RLE torus") << "t.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48\n3o!")
+                               << "The rule \"B3/S23:T72,48\" is not a two-state life-like rule.";
+    QTest::newRow("RLE empty rule") << "t.rle" << QByteArray("x = 3, y = 3, rule =\n3o!")
+                                    << "The rule \"\" is not a two-state life-like rule.";
+    QTest::newRow("RLE unexpected character") << "u.rle" << QByteArray("#C c\nx = 3, y = 3\n2o%\n")
+                                              << "RLE line 3: unexpected character '%'.";
+    QTest::newRow("RLE other state") << "s.rle" << QByteArray("x = 3, y = 3\r\n2oB\r\n") << "RLE line 2: unexpected character 'B'.";
+    QTest::newRow("RLE NUL byte") << "n.rle" << QByteArray("x = 3, y = 3\no\0", 15) << "RLE line 2: unexpected byte 0x00.";
+    QTest::newRow("RLE count too large") << "c.rle" << QByteArray("x = 3, y = 3\n1234567890123456789o!")
+                                         << "RLE line 2: the count 1234567890123456789... is too large.";
+    QTest::newRow("RLE count 0") << "c.rle" << QByteArray("x = 3, y = 3\n0o!") << "RLE line 2: a count must be at least 1.";
+    QTest::newRow("RLE count before !") << "c.rle" << QByteArray("x = 3, y = 3\no3\n!")
+                                        << "RLE line 2: the count 3 is not followed by b, o or $.";
+    QTest::newRow("RLE count at the end") << "c.rle" << QByteArray("x = 3, y = 3\no$2")
+                                          << "RLE line 2: the count 2 is not followed by b, o or $.";
+    QTest::newRow("RLE runs without a header") << "h.rle" << QByteArray("#C only a comment\nbo$2bo$3o!\n")
+                                               << "RLE line 2: " + header;
+    QTest::newRow("RLE header without y") << "h.rle" << QByteArray("x = 3\nbo$2bo$3o!\n") << "RLE line 1: " + header;
+    QTest::newRow("RLE header with other words") << "h.rle" << QByteArray("x = 3, y = 3, gen = 4\n") << "RLE line 1: " + header;
+    QTest::newRow("RLE header without number") << "h.rle" << QByteArray("x = , y = 3\n") << "RLE line 1: " + header;
+    QTest::newRow("RLE only comments") << "h.rle" << QByteArray("#C one\n#C two\n") << "RLE line 3: " + header;
+    QTest::newRow("RLE empty file") << "h.rle" << QByteArray() << "RLE line 1: " + header;
+    QTest::newRow("RLE huge header") << "h.rle" << QByteArray("x = 123456789012345678901234, y = 1\n")
+                                     << "RLE line 1: the number 1234567890123456789... is too large.";
+    QTest::newRow("RLE header line too long") << "h.rle" << QByteArray("x = 1, y = 1, rule = ") + QByteArray(5000, 'B')
+                                              << "RLE line 1: the header line is too long.";
+    QTest::newRow("RLE cell right of the box") << "b.rle" << QByteArray("x = 2, y = 2\n\n3o!")
+                                               << QString::fromUtf8("RLE line 3: a live cell lies outside the 2 \xC3\x97 2 box of the header.");
+    QTest::newRow("RLE cell below the box") << "b.rle" << QByteArray("x = 2, y = 1\no$o!")
+                                            << QString::fromUtf8("RLE line 2: a live cell lies outside the 2 \xC3\x97 1 box of the header.");
+
+    QTest::newRow("Plaintext too large") << "big.cells" << QByteArray("!c\nO" + QByteArray(119, '.') + "O\nO")
+                                         << tooLarge(121, 2);
+    QTest::newRow("Plaintext too high") << "high.cells" << QByteArray("O") + QByteArray(60, '\n') + "O" << tooLarge(1, 61);
+    QTest::newRow("Plaintext unexpected character") << "x.cells" << QByteArray("!c\n.O.\n.x.\n")
+                                                    << "Plaintext line 3: unexpected character 'x'.";
+    QTest::newRow("Plaintext blank inside a row") << "b.cells" << QByteArray("O O\n") << "Plaintext line 1: unexpected blank.";
+    QTest::newRow("Plaintext tab inside a row") << "b.cells" << QByteArray("O\r\nO\tO") << "Plaintext line 2: unexpected byte 0x09.";
+
+    QTest::newRow("Life 1.06 too large") << "w.lif" << QByteArray("#Life 1.06\n0 0\n60 0\n") << tooLarge(61, 1);
+    QTest::newRow("Life 1.06 far apart") << "w.lif" << QByteArray("#Life 1.06\n5 -1000000000000\n5 1000000000000\n")
+                                         << tooLarge(1, 2000000000001);
+    QTest::newRow("Life 1.06 one number") << "o.lif" << QByteArray("#Life 1.06\n1 1\n1\n")
+                                          << "Life 1.06 line 3: expected two whole numbers \"x y\".";
+    QTest::newRow("Life 1.06 sign alone") << "o.lif" << QByteArray("#Life 1.06\n- 1\n")
+                                          << "Life 1.06 line 2: expected two whole numbers \"x y\".";
+    QTest::newRow("Life 1.06 three numbers") << "t.lif" << QByteArray("#Life 1.06\n1 2 3\n")
+                                             << "Life 1.06 line 2: unexpected character '3'.";
+    QTest::newRow("Life 1.06 letter") << "t.lif" << QByteArray("#Life 1.06\r\n1 2a\r\n")
+                                      << "Life 1.06 line 2: unexpected character 'a'.";
+    QTest::newRow("Life 1.06 number too large") << "n.lif" << QByteArray("#Life 1.06\n1 -12345678901234567890123\n")
+                                                << "Life 1.06 line 2: the number -1234567890123456789... is too large.";
+
+    QTest::newRow("Life 1.05 too large") << "w.lif" << QByteArray("#Life 1.05\n#P 0 0\n*\n#P 100 0\n*\n") << tooLarge(101, 1);
+    QTest::newRow("Life 1.05 foreign rule") << "r.lif" << QByteArray("#Life 1.05\n#R 23/3/2\n#P 0 0\n*\n")
+                                            << "The rule \"23/3/2\" is not a two-state life-like rule.";
+    QTest::newRow("Life 1.05 four-cell rule counting 5") << "r.lif" << QByteArray("#Life 1.05\n#R B5/S2V\n")
+                                                         << "The rule \"B5/S2V\" counts 5 live neighbours, but the "
+                                                            "four-cell neighbourhood has only 4.";
+    QTest::newRow("Life 1.05 unexpected character") << "c.lif" << QByteArray("#Life 1.05\n#P 0 0\n*.o\n")
+                                                    << "Life 1.05 line 3: unexpected character 'o'.";
+    QTest::newRow("Life 1.05 #P with one number") << "p.lif" << QByteArray("#Life 1.05\n#P 0\n")
+                                                  << "Life 1.05 line 2: expected \"#P x y\" with two whole numbers.";
+    QTest::newRow("Life 1.05 #P with a letter") << "p.lif" << QByteArray("#Life 1.05\n#D\n#P 1 2x\n")
+                                                << "Life 1.05 line 3: expected \"#P x y\" with two whole numbers.";
+}
+
+void TestFormats::refuses()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QCOMPARE(ErrorOf([&] { DecodePattern(View(bytes), Std(name)); }), message);
+}
+
+void TestFormats::detects_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("Life 1.05 line") << "a.life" << QByteArray("#Life 1.05\n#P 0 0\n*") << "Life 1.05";
+    QTest::newRow("Life 1.06 line beats .rle") << "a.rle" << QByteArray("#Life 1.06\r\n0 0\r\n") << "Life 1.06";
+    QTest::newRow("Life 1.06 after a byte order mark") << "a" << QByteArray("\xEF\xBB\xBF#Life 1.06\n") << "Life 1.06";
+    QTest::newRow("#Life line must be the first") << "a.txt" << QByteArray("\n#Life 1.06\n0 0\n") << "Tessaly";
+    QTest::newRow("#Life with another version") << "a.txt" << QByteArray("#Life 1.055\n") << "Tessaly";
+    QTest::newRow("RLE header after # lines") << "a.txt" << QByteArray("#N n\n#C c\nx = 3, y = 3\n") << "RLE";
+    QTest::newRow("RLE header after blank lines") << "a.life" << QByteArray("  \r\n\r\n#C\r\n  x=1,y=1") << "RLE";
+    QTest::newRow("RLE header beats .cells") << "a.cells" << QByteArray("x = 1, y = 1\no!") << "RLE";
+    QTest::newRow("RLE header, no name") << "" << QByteArray("x = 1") << "RLE";
+    QTest::newRow(".rle") << "dir/a.rle" << QByteArray("bo$2bo$3o!") << "RLE";
+    QTest::newRow(".RLE") << "A.RLE" << QByteArray() << "RLE";
+    QTest::newRow(".cells") << "a.cells" << QByteArray("!Name: a\n.O") << "Plaintext";
+    QTest::newRow(".Cells") << "/p/a.Cells" << QByteArray(".O") << "Plaintext";
+    QTest::newRow(".lif with cell rows") << "a.lif" << QByteArray("#D d\n#P 0 0\n*.*") << "Life 1.05";
+    QTest::newRow(".lif with coordinates") << "a.LIF" << QByteArray("#D d\r\n-1 2\r\n") << "Life 1.06";
+    QTest::newRow(".lif with one number") << "a.lif" << QByteArray("12\n") << "Life 1.05";
+    QTest::newRow("empty .lif") << "a.lif" << QByteArray() << "Life 1.05";
+    QTest::newRow("program file") << "a.life" << ProgramFile({"x  x", "xx"}) << "Tessaly";
+    QTest::newRow("x without =") << "a.life" << QByteArray("x x\r\n") << "Tessaly";
+    QTest::newRow("Plaintext named .txt") << "a.txt" << QByteArray("!Name: g\n.O.") << "Tessaly";
+    QTest::newRow("extension of a folder") << "p.rle/pattern" << QByteArray("bo$") << "Tessaly";
+    QTest::newRow("no extension") << "pattern" << QByteArray(".O.") << "Tessaly";
+}
+
+void TestFormats::detects()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QCOMPARE(QString::fromStdString(std::string(FormatName(DetectFormat(View(bytes), Std(name))))), format);
+}
+
+void TestFormats::writesRle_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("fourCell");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("empty board, no name") << QStringList{} << 0 << false << ""
+                                          << QByteArray("#C Written by Tessaly.\nx = 60, y = 60, rule = B3/S23\n!\n");
+    QTest::newRow("glider and a far pair")
+        << QStringList{".x", "..x", "xxx", "", "", QString(58, '.') + "xx"} << 0 << false << "Glider"
+        << QByteArray("#N Glider\n#C Written by Tessaly.\nx = 60, y = 60, rule = B3/S23\nbo$2bo$3o3$58b2o!\n");
+    QTest::newRow("first rows empty, four cells, name of two lines")
+        << QStringList{"x", "x.x"} << 58 << true << "two\r\nlines"
+        << QByteArray("#N two  lines\n#C Written by Tessaly.\nx = 60, y = 60, rule = B3/S23V\n58$o$obo!\n");
+}
+
+void TestFormats::writesRle()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, top);
+    QFETCH(bool, fourCell);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    Rule rule = Conway();
+    rule.neighbourhood = fourCell ? FourCell : EightCell;
+    QCOMPARE(QByteArray::fromStdString(EncodeRle(GridOf(rows, 0, top), rule, Std(name))), text);
+}
+
+void TestFormats::writtenLinesStayShort()
+{
+    // Alternating cells make the longest runs text: "bo" pairs and counts.
+    Grid grid{};
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x)
+            grid[CellIndex(x, y)] = (x * 7 + y * 3) % 5 < 2 ? 1 : 0;
+    }
+    const QByteArray text = QByteArray::fromStdString(EncodeRle(grid, Conway(), "lines"));
+    QVERIFY(text.startsWith("#N lines\n#C Written by Tessaly.\nx = 60, y = 60, rule = B3/S23\n"));
+    const QList<QByteArray> lines = text.trimmed().split('\n').mid(3);
+    QVERIFY(lines.size() > 30);
+    for (const QByteArray &line : lines) {
+        QVERIFY2(line.size() <= 70, line.constData());
+        // A count and its letter stay on one line.
+        QVERIFY2(!std::isdigit(static_cast<unsigned char>(line.back())), line.constData());
+    }
+    QCOMPARE(DecodePattern(View(text), "lines.rle").grid, grid);
+}
+
+void TestFormats::rleRoundTrip()
+{
+    RandomSource random(77);
+    for (int i = 0; i < 40; ++i) {
+        // From nearly empty to nearly full boards.
+        const std::uint32_t density = random.Below(11);
+        Grid grid{};
+        for (auto &cell : grid)
+            cell = random.Below(10) < density ? 1 : 0;
+        Rule rule;
+        rule.neighbourhood = i % 2 ? FourCell : EightCell;
+        const int highest = rule.neighbourhood == FourCell ? 4 : 8;
+        for (int n = 0; n <= highest; ++n) {
+            rule.birth[std::size_t(n)] = std::uint8_t(random.Below(2));
+            rule.survive[std::size_t(n)] = std::uint8_t(random.Below(2));
+        }
+        const std::string text = EncodeRle(grid, rule, "round trip");
+        const Pattern pattern = DecodePattern(text, "");
+        QVERIFY2(pattern.grid == grid, text.c_str());
+        QVERIFY(pattern.rule.has_value());
+        QCOMPARE(RuleText(*pattern.rule), RuleText(rule));
+        QVERIFY(*pattern.rule == rule);
+    }
+}
+
+void TestFormats::readsFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Longer than the first read (64 KiB), so that the rest comes in
+    // further reads.
+    QByteArray longRle = "#C " + QByteArray(70000, 'c') + "\r\nx = 60, y = 60, rule = B36/S23\r\n";
+    for (int y = 0; y < 60; ++y)
+        longRle += (y ? QByteArray::number(y) + "b" : QByteArray()) + QByteArray::number(60 - y) + "o$\r\n";
+    longRle += "!";
+    QTest::newRow("RLE past the first read") << "long.rle" << longRle;
+    QByteArray longCells;
+    for (int y = 0; y < 50; ++y)
+        longCells += "!" + QByteArray(2000, '!') + "\n" + QByteArray(y, '.') + "OO\n";
+    QTest::newRow("Plaintext past the first read") << "long.cells" << longCells;
+    QTest::newRow("Life 1.05") << "g.lif" << QByteArray("#Life 1.05\n#N\n#P 0 0\n.*\n..*\n***\n");
+    QTest::newRow("program file") << "board.life" << ProgramFile({"x x", "", " x"});
+    QTest::newRow("program file, LF and long lines") << "board.life" << QByteArray("x  x\n").repeated(3) + QByteArray(9000, 'x');
+}
+
+void TestFormats::readsFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = Write(name, bytes);
+    QVERIFY(!path.isEmpty());
+    const Pattern fromFile = ReadPatternAny(Std(path));
+    const Pattern fromBytes = DecodePattern(View(bytes), Std(name));
+    QVERIFY(LiveCells(fromFile.grid) > 0);
+    QVERIFY(fromFile == fromBytes);
+    if (name.endsWith(".life"))
+        QVERIFY(fromFile.grid == ReadPatternFile(Std(path)));
+}
+
+void TestFormats::fileErrors_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << dir_.filePath("missing.rle") << "File not found";
+    QTest::newRow("missing folder") << dir_.filePath("no folder/a.rle") << "Invalid filename";
+    QTest::newRow("folder") << dir_.path() << "I/O error 21";
+    QTest::newRow("unreadable memory") << "/proc/self/mem" << "I/O error 5";
+}
+
+void TestFormats::fileErrors()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QCOMPARE(ErrorOf([&] { ReadPatternAny(Std(path)); }), message);
+}
+
+void TestFormats::endlessInputStopsAtFirstFault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("RLE") << "zero.rle"
+                         << "RLE line 1: expected a header line like \"x = 3, y = 3, rule = B3/S23\".";
+    QTest::newRow("Plaintext") << "zero.cells" << "Plaintext line 1: unexpected byte 0x00.";
+    QTest::newRow("Life 1.05") << "zero.lif" << "Life 1.05 line 1: unexpected byte 0x00.";
+}
+
+void TestFormats::endlessInputStopsAtFirstFault()
+{
+    // /dev/zero never ends: the read returns only if it stops at the fault.
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString link = dir_.filePath(name);
+    QFile::remove(link);
+    QVERIFY(QFile::link("/dev/zero", link));
+    QCOMPARE(ErrorOf([&] { ReadPatternAny(Std(link)); }), message);
+}
+
+void TestFormats::readingStopsEarly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("more"); // repeated without end
+    QTest::addColumn<QString>("outcome");
+    auto tooLarge = [](const char *size) {
+        return QString::fromUtf8("The pattern is %1 cells; the board holds 60 \xC3\x97 60.").arg(QString::fromUtf8(size));
+    };
+    QTest::newRow("RLE header too large") << "pipe.rle" << QByteArray("x = 1000, y = 1000, rule = B3/S23\n")
+                                          << QByteArray("2b3o$") << tooLarge("1000 \xC3\x97 1000");
+    QTest::newRow("RLE end of the pattern") << "pipe.rle" << QByteArray("x = 2, y = 1\n2o!\n") << QByteArray("2b3o$")
+                                            << "2 cells";
+    // The size shows only at the end: once too large, the box is measured
+    // on a bounded part of what follows.
+    QTest::newRow("Plaintext too large") << "pipe.cells" << "O" + QByteArray(100, '.') + "O\n" << QByteArray("\n")
+                                         << tooLarge("at least 102 \xC3\x97 1");
+    QTest::newRow("Life 1.06 too large") << "pipe.lif" << QByteArray("#Life 1.06\n0 0\n") << QByteArray("100 100\n")
+                                         << tooLarge("at least 101 \xC3\x97 101");
+    QTest::newRow("Life 1.05 too large") << "pipe.lif" << QByteArray("#Life 1.05\n#P 0 0\n*\n#P 0 -70\n*\n")
+                                         << QByteArray("#D more\n") << tooLarge("at least 1 \xC3\x97 71");
+}
+
+void TestFormats::readingStopsEarly()
+{
+    // A pipe whose writer goes on until the reader closes it: the read
+    // returns only if it stops once the outcome is known.
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, more);
+    QFETCH(QString, outcome);
+    const QString fifo = dir_.filePath(name);
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile pipe(fifo);
+        if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray chunk = more.repeated(4096 / more.size() + 1);
+        if (pipe.write(start) != start.size())
+            return;
+        while (pipe.write(chunk) == chunk.size()) {
+        }
+    });
+    QString result;
+    try {
+        result = QString("%1 cells").arg(LiveCells(ReadPatternAny(Std(fifo)).grid));
+    } catch (const FileError &error) {
+        result = QString::fromUtf8(error.what());
+    }
+    writer.join();
+    QCOMPARE(result, outcome);
+}
+
+QTEST_APPLESS_MAIN(TestFormats)
+#include "tst_formats.moc"
