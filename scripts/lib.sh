@@ -24,7 +24,8 @@ ensure_packages() {
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 # The real-window tests and the fuzzer.
 # golly: its pattern collection is test data for the pattern readers.
-test_packages=(xvfb xdotool imagemagick python3 clang libclang-rt-14-dev golly)
+# xclip: puts text on the clipboard for the paste scenario.
+test_packages=(xvfb xdotool imagemagick python3 clang libclang-rt-14-dev golly xclip)
 
 # build FOLDER CMAKE-OPTION...: configures FOLDER once, then builds what changed.
 build() {

@@ -176,12 +176,16 @@ class Session(unittest.TestCase):
             if not shutil.which(tool):
                 self.fail(f"{tool} is not installed")
         self.folder = tempfile.mkdtemp(prefix="tessaly-e2e-")
+        # The program's settings (the recent files) apart from the folder
+        # the scenarios list.
+        self.config = tempfile.mkdtemp(prefix="tessaly-e2e-config-")
         display = self.start_xvfb()
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": display,
             "HOME": self.folder,
             "XDG_RUNTIME_DIR": self.folder,
+            "XDG_CONFIG_HOME": self.config,
             "QT_QPA_PLATFORM": "xcb",
             # The program ends by exit, not by freeing every window system
             # object; leaks are the unit tests' business.
@@ -225,6 +229,7 @@ class Session(unittest.TestCase):
             with open(self.log_path, errors="replace") as log:
                 sys.stderr.write(log.read())
         shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.config, ignore_errors=True)
 
     # -- the program
 
@@ -499,6 +504,42 @@ class Scenarios(Session):
         self.start()
         self.key("Escape")
         self.assertEqual(self.program.wait(20), 0)
+
+    def test_paste_rle(self):
+        """Ctrl+V reads RLE text another program put on the clipboard: the
+        pattern replaces the board, centred; the caption names the clipboard;
+        its rule (Labirynth) is in force and shown by the rule list, so Down
+        there picks the preset after it (Cities and walls)."""
+        if not shutil.which("xclip"):
+            self.fail("xclip is not installed")
+        cities = ({4, 5, 6, 7, 8}, {2, 3, 4, 5})
+        text = "#N Pasted\n#C From another program.\nx = 4, y = 3, rule = B3/S12345\nob2o$2o$\n2b2o!\n"
+        rows = ["o.oo", "oo..", "..oo"]
+        pasted = {(28 + x, 28 + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == "o"}
+        maze = step(pasted, LABIRYNTH)
+        self.assertNotEqual(maze, step(pasted, GAME_OF_LIFE))
+        self.assertNotEqual(step(maze, cities), step(maze, LABIRYNTH))
+
+        self.start()
+        self.draw({(5, 5)})
+        # In the foreground (-quiet), so that it can be ended by its own id.
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            wait_for("the clipboard", lambda: run("xclip", "-o", "-selection", "clipboard", check=False) == text)
+            self.key("ctrl+v")
+            self.expect_board(pasted)
+            wait_for("the caption", lambda: self.caption(self.window) == "Tessaly - [clipboard]")
+        finally:
+            owner.terminate()
+            owner.wait(5)
+        self.key("Return")
+        self.expect_board(maze)
+        self.key("Down")
+        self.key("Return")
+        self.expect_board(step(maze, cities))
 
 
 def main():
