@@ -166,6 +166,8 @@ private slots:
     void saveRleFile();
     void saveFilterChosenInDialog();
     void copyThenPaste();
+    void pasteTellsPlaintextFromOwnFormat_data();
+    void pasteTellsPlaintextFromOwnFormat();
     void pasteOwnFormatAndEmptyClipboard();
     void editKeysWaitForPopupsAndDialogs();
     void recentFiles();
@@ -533,6 +535,36 @@ void TestPatternExchange::copyThenPaste()
     Form1->Copy1->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#N clipboard\n#C "));
     QCOMPARE(RecentEntries(), QStringList());
+}
+
+void TestPatternExchange::pasteTellsPlaintextFromOwnFormat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("Plaintext with a name") << "!Name: Glider\n!\n.O.\n..O\nOOO\n" << QPoint(28, 28)
+                                           << ".x./..x/xxx";
+    QTest::newRow("bare Plaintext, blanks around") << "\r\n  \r\n.O. \r\n..O\r\nOOO" << QPoint(28, 28)
+                                                   << ".x./..x/xxx";
+    // Any other character makes it the own format: '.' and '!' are alive.
+    QTest::newRow("own format with dots") << ".x\n!o" << QPoint(0, 0) << "xx/xx";
+    QTest::newRow("own format, leading blanks") << "  .\n!Name" << QPoint(0, 0) << "..x../xxxxx";
+}
+
+void TestPatternExchange::pasteTellsPlaintextFromOwnFormat()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, corner);
+    QFETCH(QString, rows);
+    Program program;
+    QGuiApplication::clipboard()->setText(text);
+    Form1->Paste1->trigger();
+    QVERIFY(program.messages.empty());
+    const QStringList rowList = rows.split('/');
+    QCOMPARE(QString::fromStdString(RowsOf(boardState.current, corner.x(), corner.y(), int(rowList[0].size()),
+                                           int(rowList.size()))),
+             rows);
+    QCOMPARE(LiveCells(boardState.current), int(rows.count('x')));
 }
 
 void TestPatternExchange::pasteOwnFormatAndEmptyClipboard()
