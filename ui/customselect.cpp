@@ -152,6 +152,16 @@ void TCustom_Select::Button1Click()
     accept();
 }
 
+void TCustom_Select::ShowRule(const RuleTable &birth, const RuleTable &survive)
+{
+    const auto birthBoxes = BirthBoxes();
+    const auto surviveBoxes = SurviveBoxes();
+    for (int n = 0; n < 9; ++n) {
+        birthBoxes[n]->setChecked(birth[n] != 0);
+        surviveBoxes[n]->setChecked(survive[n] != 0);
+    }
+}
+
 void TCustom_Select::showEvent(QShowEvent *event)
 {
     // Every opening starts in the middle of the screen with the focus on

@@ -50,6 +50,11 @@ public:
     // checked and 0 elsewhere; then the dialog closes (accepted).
     void Button1Click();
 
+    // Checks the boxes of the counts set in `birth` and `survive` and clears
+    // the others, so that the next opening shows that rule (a pattern's rule
+    // applied on loading). The state's tables are not touched.
+    void ShowRule(const RuleTable &birth, const RuleTable &survive);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

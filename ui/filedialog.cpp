@@ -6,7 +6,7 @@ std::deque<std::optional<QString>> FileDialog::nextAnswers;
 
 FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QStringList &filters,
                        const QString &initialName)
-    : QFileDialog(parent), fileName(initialName), filter_(filters.value(0))
+    : QFileDialog(parent), fileName(initialName), chosenFilter(filters.value(0))
 {
     setAcceptMode(mode);
     // Opening takes only a file that exists (the dialog itself says when a
@@ -25,7 +25,7 @@ bool FileDialog::Execute()
             fileName = *answer;
         return answer.has_value();
     }
-    selectNameFilter(filter_);
+    selectNameFilter(chosenFilter);
     selectFile(fileName);
     const int result = exec();
     // Return typed while the name completion's list is open accepts the
@@ -36,6 +36,6 @@ bool FileDialog::Execute()
     if (result != Accepted)
         return false;
     fileName = selectedFiles().value(0);
-    filter_ = selectedNameFilter();
+    chosenFilter = selectedNameFilter();
     return true;
 }

@@ -19,11 +19,11 @@ public:
     bool Execute();
 
     QString fileName; // the last chosen name, as the dialog returned it
+    // The last chosen filter, one of `filters`; the next showing starts with
+    // it. Tests set it as the person would have chosen it.
+    QString chosenFilter;
 
     // Tests queue answers here: a name, or nullopt for Cancel. While answers
     // are queued, Execute takes the next one instead of showing the dialog.
     static std::deque<std::optional<QString>> nextAnswers;
-
-private:
-    QString filter_;
 };

@@ -5,6 +5,7 @@
 #include "engine/step.h"
 #include "patterns/extension.h"
 #include "patterns/patternfile.h"
+#include "patterns/safefile.h"
 #include "ui/about.h"
 #include "ui/artwork.h"
 #include "ui/customselect.h"
@@ -12,15 +13,24 @@
 #include "ui/formfont.h"
 #include "ui/infoform.h"
 #include "ui/messages.h"
+#include "ui/recentfiles.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 
 TForm1 *Form1 = nullptr;
 BoardState boardState;
@@ -35,6 +45,57 @@ QString ToQString(std::string_view text)
 std::string LocalPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+const QString RleFilter = QStringLiteral("RLE files (*.rle)");
+
+// The rule list's entry for `rule`: the preset with the same counts, or
+// CustomIndex. Only the counts a cell can have in the rule's neighbourhood
+// are compared (0..4 with four neighbours), since RLE leaves the others out
+// of a four-cell rule: a preset saved with four neighbours comes back as
+// that preset.
+int RuleListEntry(const Rule &rule)
+{
+    const int counts = rule.neighbourhood == FourCell ? 5 : 9;
+    for (int i = 0; i < int(PresetTable.size()); ++i) {
+        const Preset &preset = PresetTable[i];
+        if (std::equal(rule.birth.begin(), rule.birth.begin() + counts, preset.birth.begin())
+            && std::equal(rule.survive.begin(), rule.survive.begin() + counts, preset.survive.begin()))
+            return i;
+    }
+    return CustomIndex;
+}
+
+// Pasted text has no file name to tell Plaintext from the program's own
+// format, where '.' is a live cell too: text whose first line that is not
+// blank is a '!' comment or only '.' and 'O' is read as Plaintext, as a
+// ".cells" file would be. Anything else is judged by its content alone.
+bool LooksLikePlaintext(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        if (last == std::string_view::npos)
+            continue;
+        line = line.substr(0, last + 1);
+        return line.front() == '!' || line.find_first_not_of(".O") == std::string_view::npos;
+    }
+    return false;
+}
+
+// The first local file among the URLs a drag carries; empty when there is
+// none or it is not a file (a folder, a missing name).
+QString DraggedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return FileExists(LocalPath(url.toLocalFile())) ? url.toLocalFile() : QString();
+    }
+    return {};
 }
 
 } // namespace
@@ -58,6 +119,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent)
     FitTexts(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 
     RunCommand([&] { FormCreate(arguments); });
 }
@@ -131,9 +193,11 @@ void TForm1::CreateControls(QWidget *client)
     Timer->setInterval(200);
 
     Open = new FileDialog(this, QFileDialog::AcceptOpen,
-                          {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)")},
+                          {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
+                           RleFilter, QStringLiteral("Plaintext files (*.cells)"),
+                           QStringLiteral("Life 1.05 and 1.06 files (*.lif)"), QStringLiteral("All files (*)")},
                           QString());
-    Save = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("Game of Life files (*.life)")},
+    Save = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("Game of Life files (*.life)"), RleFilter},
                           QStringLiteral("Game of life"));
     SavePicture = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)")},
                                  QStringLiteral("Game of fife"));
@@ -203,6 +267,8 @@ void TForm1::CreateMenus()
     Newgame1->setIcon(MenuPixmap(MenuPicture::NewPage));
     Opengamefile1 = item(file, "Load game from file", "Ctrl+O", {QKeySequence(Qt::CTRL | Qt::Key_O)});
     Opengamefile1->setIcon(MenuPixmap(MenuPicture::Folder));
+    RecentMenu = file->addMenu(QStringLiteral("Recent files"));
+    connect(file, &QMenu::aboutToShow, this, &TForm1::RefreshRecentFiles);
     Savegamestate1 = item(file, "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     Savegamestate1->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -210,6 +276,10 @@ void TForm1::CreateMenus()
     Savegameasbmp1->setIcon(MenuPixmap(MenuPicture::Landscape));
     file->addSeparator();
     Quit1 = item(file, "Quit", "Esc", {QKeySequence(Qt::Key_Escape)});
+
+    EditMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    Copy1 = item(EditMenu, "Copy", "Ctrl+C", {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    Paste1 = item(EditMenu, "Paste", "Ctrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V)});
 
     QMenu *game = menuBar()->addMenu(QStringLiteral("Game"));
     Start1 = item(game, "Start", "Space", {QKeySequence(Qt::Key_Space)});
@@ -237,7 +307,7 @@ void TForm1::CreateMenus()
 void TForm1::ShareShortcutsWith(QWidget *window)
 {
     for (QAction *action : {Newgame1, Opengamefile1, Savegamestate1, Savegameasbmp1, Quit1, Start1,
-                            Onestepforward1, Reset1, Randomseed1})
+                            Onestepforward1, Reset1, Randomseed1, Copy1, Paste1})
         window->addAction(action);
 }
 
@@ -270,6 +340,8 @@ void TForm1::ConnectHandlers()
     connect(Reset1, &QAction::triggered, this, command(&TForm1::Reset1Click));
     connect(Randomseed1, &QAction::triggered, this, command(&TForm1::Randomseed1Click));
     connect(About2, &QAction::triggered, this, command(&TForm1::About2Click));
+    connect(Copy1, &QAction::triggered, this, command(&TForm1::Copy1Click));
+    connect(Paste1, &QAction::triggered, this, command(&TForm1::Paste1Click));
 }
 
 void TForm1::SetPanel(int index, const QString &text)
@@ -298,10 +370,82 @@ void TForm1::LoadFromCommandLine(const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments[0].isEmpty() || !FileExists(LocalPath(arguments[0])))
         return;
-    ReadPattern(boardState, LocalPath(arguments[0]));
+    OpenPatternFile(arguments[0]);
+}
+
+void TForm1::LoadPattern(const Pattern &pattern, const QString &shownName)
+{
+    ResetAll();
+    boardState.current = pattern.grid;
+    if (pattern.rule)
+        ApplyRule(*pattern.rule);
     PaintCells(*Board, boardState.current);
     BoardChanged();
-    ShowLoadedName(arguments[0]);
+    ShowLoadedName(shownName);
+    patternName_ = QFileInfo(shownName).completeBaseName();
+}
+
+void TForm1::OpenPatternFile(const QString &path)
+{
+    StopRun();
+    // Read before loading, so that a file that cannot be read leaves the
+    // board, the start pattern, the rule, the statistics and the caption as
+    // they were.
+    const Pattern pattern = ReadPatternAny(LocalPath(path));
+    LoadPattern(pattern, QFileInfo(path).fileName());
+    RememberRecentFile(path);
+}
+
+void TForm1::ApplyRule(const Rule &rule)
+{
+    const int entry = RuleListEntry(rule);
+    if (entry == CustomIndex) {
+        boardState.birth = rule.birth;
+        boardState.survive = rule.survive;
+    } else {
+        // The same counts; the preset's own tables keep the list's entry
+        // exactly what it says.
+        ApplyPreset(boardState, entry);
+    }
+    ComboBox1->setCurrentIndex(entry);
+    ruleShown_ = entry;
+    const int neighbourhood = rule.neighbourhood == FourCell ? 1 : 0;
+    ComboBox2->setCurrentIndex(neighbourhood);
+    SelectNeighbourhood(boardState, neighbourhood);
+    if (Custom_Select)
+        Custom_Select->ShowRule(rule.birth, rule.survive);
+}
+
+void TForm1::RefreshRecentFiles()
+{
+    RecentMenu->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace('&', QStringLiteral("&&"));
+        QAction *entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        entry->setEnabled(FileExists(LocalPath(path)));
+        connect(entry, &QAction::triggered, this, [this, path] { RunCommand([&] { OpenPatternFile(path); }); });
+    }
+    RecentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop has ended: an error box must not keep the
+    // program the file came from waiting for the drop's answer.
+    QTimer::singleShot(0, this, [this, path] { RunCommand([&] { OpenPatternFile(path); }); });
 }
 
 void TForm1::ShowLoadedName(const QString &path)
@@ -467,15 +611,7 @@ void TForm1::Opengamefile1Click()
     const QString name = Open->fileName;
     if (name.isEmpty() || !FileExists(LocalPath(name)))
         return;
-    StopRun();
-    // Read before resetting, so that a file that cannot be read leaves the
-    // board, the start pattern, the statistics and the caption as they were.
-    const Grid loaded = ReadPatternFile(LocalPath(name));
-    ResetAll();
-    boardState.current = loaded;
-    PaintCells(*Board, boardState.current);
-    BoardChanged();
-    ShowLoadedName(name);
+    OpenPatternFile(name);
 }
 
 void TForm1::Savegamestate1Click()
@@ -483,7 +619,17 @@ void TForm1::Savegamestate1Click()
     if (!Save->Execute() || Save->fileName.isEmpty())
         return;
     StopRun();
-    WritePattern(boardState, WithExtension(LocalPath(Save->fileName), ".life"));
+    const bool rle = Save->chosenFilter == RleFilter;
+    const std::string path = WithExtension(LocalPath(Save->fileName), rle ? ".rle" : ".life");
+    if (rle) {
+        const Rule rule{boardState.birth, boardState.survive, boardState.neighbourhood};
+        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).completeBaseName();
+        if (const int error = WriteWholeFile(path, EncodeRle(boardState.current, rule, name.toStdString())).error)
+            throw FileError(PatternErrorText(error, path));
+    } else {
+        WritePattern(boardState, path);
+    }
+    RememberRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void TForm1::Savegameasbmp1Click()
@@ -493,6 +639,22 @@ void TForm1::Savegameasbmp1Click()
         return;
     const std::string path = WithExtension(LocalPath(SavePicture->fileName), ".bmp");
     WriteBitmapFile(QFile::decodeName(QByteArray::fromStdString(path)), Board->picture);
+}
+
+void TForm1::Copy1Click()
+{
+    const Rule rule{boardState.birth, boardState.survive, boardState.neighbourhood};
+    QGuiApplication::clipboard()->setText(ToQString(EncodeRle(boardState.current, rule, patternName_.toStdString())));
+}
+
+void TForm1::Paste1Click()
+{
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    // Nothing copied: read leniently it would clear the board.
+    if (text.trimmed().isEmpty())
+        throw FileError("The clipboard holds no pattern");
+    const std::string_view bytes(text.constData(), std::size_t(text.size()));
+    LoadPattern(DecodePattern(bytes, LooksLikePlaintext(bytes) ? "clipboard.cells" : ""), QStringLiteral("clipboard"));
 }
 
 void TForm1::StopRun()

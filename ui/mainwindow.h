@@ -4,6 +4,7 @@
 
 #include "engine/boardstate.h"
 #include "engine/random.h"
+#include "patterns/formats.h"
 #include "view/imagecontrol.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -73,6 +75,10 @@ public:
     QAction *Savegamestate1;
     QAction *Savegameasbmp1;
     QAction *Quit1;
+    QMenu *RecentMenu; // File → "Recent files"
+    QMenu *EditMenu;
+    QAction *Copy1;
+    QAction *Paste1;
     QAction *Start1;
     QAction *Onestepforward1;
     QAction *Reset1;
@@ -101,11 +107,33 @@ public:
     void Opengamefile1Click();
     void Savegamestate1Click();
     void Savegameasbmp1Click();
+    void Copy1Click();
+    void Paste1Click();
+
+    // Every load of a pattern (a file, the command line, a drop, the
+    // clipboard) ends here: the run stops, the board and the statistics are
+    // reset (as by ResetAll), the pattern's cells fill the board, its rule,
+    // when it names one, becomes the rule in force and the lists and the
+    // custom rule's boxes show it, and the caption shows `shownName`. The
+    // start pattern stays as it was until the next Start.
+    void LoadPattern(const Pattern &pattern, const QString &shownName);
+    // Reads the pattern file at `path` in any of the formats read
+    // (patterns/formats.h), loads it and puts it first among the recent
+    // files. A file that cannot be read raises FileError and changes nothing
+    // but stopping the run.
+    void OpenPatternFile(const QString &path);
+    // Rebuilds the "Recent files" submenu from the settings: one entry per
+    // file, greyed out where the file is missing; the submenu itself is
+    // greyed out while there is none. Runs whenever the File menu opens.
+    void RefreshRecentFiles();
 
 protected:
     // While a list, a menu or another popup is open, its keys belong to it:
     // the commands' keys work again once it has closed.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A file dropped onto the window is opened as by OpenPatternFile.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void CreateControls(QWidget *client);
@@ -116,8 +144,14 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void ShowLoadedName(const QString &path);
+    // Makes `rule` the rule in force, shown by both lists and the custom
+    // rule's boxes.
+    void ApplyRule(const Rule &rule);
 
     int ruleShown_ = 0; // the rule list's entry for the rule in force
+    // The name of the pattern last loaded, without its extension ("glider"
+    // for "glider.rle"): Copy gives it to the RLE it writes.
+    QString patternName_;
 };
 
 extern TForm1 *Form1;

@@ -7,12 +7,14 @@
 
 void CreateWindows(const QStringList &arguments)
 {
+    // Before the main window, so that a rule loaded from the command line
+    // reaches its boxes.
+    new TCustom_Select(boardState);
     new TForm1(arguments);
     new TInfo_Form;
     // The statistics window shows the board from the start, also one loaded
     // from the command line.
     Form1->RefreshStatistics();
-    new TCustom_Select(boardState);
     new TAbout;
     Form1->ShareShortcutsWith(Info_Form);
 }

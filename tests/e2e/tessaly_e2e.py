@@ -770,6 +770,42 @@ class Scenarios(Session):
                 bitmap_cell(bmp, x, y) == (ALIVE if (x, y) in cells else DEAD) for x, y in [(0, 0), *GLIDER])
         self.check_save_dialog_twice("shift+ctrl+o", "Game of fife", "my picture", "my picture.bmp", board_in)
 
+    def test_paste_rle(self):
+        """Ctrl+V reads RLE text another program put on the clipboard: the
+        pattern replaces the board, centred; the caption names the clipboard;
+        its rule (Labirynth) is in force and shown by the rule list, so Down
+        there picks the preset after it (Cities and walls)."""
+        if not shutil.which("xclip"):
+            self.fail("xclip is not installed")
+        cities = ({4, 5, 6, 7, 8}, {2, 3, 4, 5})
+        text = "#N Pasted\n#C From another program.\nx = 4, y = 3, rule = B3/S12345\nob2o$2o$\n2b2o!\n"
+        rows = ["o.oo", "oo..", "..oo"]
+        pasted = {(28 + x, 28 + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == "o"}
+        maze = step(pasted, LABIRYNTH)
+        self.assertNotEqual(maze, step(pasted, GAME_OF_LIFE))
+        self.assertNotEqual(step(maze, cities), step(maze, LABIRYNTH))
+
+        self.start()
+        self.draw({(5, 5)})
+        # In the foreground (-quiet), so that it can be ended by its own id.
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            wait_for("the clipboard", lambda: run("xclip", "-o", "-selection", "clipboard", check=False) == text)
+            self.key("ctrl+v")
+            self.expect_board(pasted)
+            wait_for("the caption", lambda: self.caption(self.window) == "Tessaly - [clipboard]")
+        finally:
+            owner.terminate()
+            owner.wait(5)
+        self.key("Return")
+        self.expect_board(maze)
+        self.key("Down")
+        self.key("Return")
+        self.expect_board(step(maze, cities))
+
 
 def main():
     global PROGRAM

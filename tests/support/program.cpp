@@ -3,10 +3,14 @@
 #include "ui/filedialog.h"
 #include "ui/startup.h"
 
+#include <QSettings>
 #include <QtTest>
 
 Program::Program(const QStringList &arguments)
 {
+    // The user's own settings stay untouched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     messageHook = [this](const Message &message) {
         messages.push_back(message);
         timerRanDuringMessage = timerRanDuringMessage || Form1->Timer->isActive();

@@ -1,5 +1,6 @@
 // The program's windows for a test, created as at start-up, with message
-// boxes answered by the test and file dialogs answered from a queue.
+// boxes answered by the test, file dialogs answered from a queue and the
+// user's settings in a folder of their own.
 #pragma once
 
 #include "ui/filedialog.h"
@@ -8,6 +9,7 @@
 #include "ui/messages.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -21,6 +23,12 @@ public:
     // Shows the main window and waits until it is the active window.
     static bool ShowActive();
 
+    // Where the settings go instead of the user's own (empty at first).
+    QString SettingsFolder() const { return settings_.path(); }
+
     std::vector<Message> messages;
     bool timerRanDuringMessage = false;
+
+private:
+    QTemporaryDir settings_;
 };

@@ -92,7 +92,8 @@ void TestFileCommands::saveRemembersChosenName()
     QCOMPARE(Form1->SavePicture->fileName, QString("Game of fife"));
     QCOMPARE(Form1->Open->fileName, QString());
     QCOMPARE(Form1->Open->nameFilters(),
-             (QStringList{"Game of Life files (*.life)", "Text files (*.txt)"}));
+             (QStringList{"Game of Life files (*.life)", "Text files (*.txt)", "RLE files (*.rle)",
+                          "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "All files (*)"}));
     QCOMPARE(Form1->SavePicture->nameFilters(), QStringList{"Bitmap (*.bmp)"});
     QVERIFY(Form1->Save->testOption(QFileDialog::DontConfirmOverwrite));
     FileDialog::nextAnswers = {dir_.filePath("glider")};

@@ -135,6 +135,8 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Save") << "File" << "Save game to file\tCtrl+S" << QKeySequence("Ctrl+S");
     QTest::newRow("Export") << "File" << "Save game as bmp\tShift+Ctrl+O" << QKeySequence("Ctrl+Shift+O");
     QTest::newRow("Quit") << "File" << "Quit\tEsc" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Copy") << "Edit" << "Copy\tCtrl+C" << QKeySequence("Ctrl+C");
+    QTest::newRow("Paste") << "Edit" << "Paste\tCtrl+V" << QKeySequence("Ctrl+V");
     QTest::newRow("Start") << "Game" << "Start\tSpace" << QKeySequence(Qt::Key_Space);
     QTest::newRow("Step") << "Game" << "One step forward\tEnter" << QKeySequence(Qt::Key_Return);
     QTest::newRow("Reset") << "Game" << "Reset\tBkSp" << QKeySequence(Qt::Key_Backspace);
@@ -176,8 +178,9 @@ void TestMainWindow::menuLayout()
             shown << entry;
         }
     }
-    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Save game to file +pic", "-",
-                                 "Save game as bmp +pic", "-", "Quit",
+    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
+                                 "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
+                                 "Edit:", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "Reset", "-", "Random seed",
                                  "Notify about stable states +checked",
                                  "Help:", "About"}));
