@@ -1,5 +1,9 @@
 #include "ui/messages.h"
 
+#include "patterns/messagetext.h"
+
+#include <string_view>
+
 std::function<void(const Message &)> messageHook;
 
 void ShowMessage(QMessageBox::Icon icon, const QString &caption, const QString &text)
@@ -18,7 +22,7 @@ QString WithFullStop(const QString &text)
 {
     // Compared as bytes, as the text is stored.
     const QByteArray bytes = text.toUtf8();
-    if (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) > '.')
+    if (messagetext::NeedsFullStop(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
         return text + '.';
     return text;
 }
