@@ -218,10 +218,11 @@ public:
 
     void Row(std::uint64_t generation, std::uint32_t alive, std::uint32_t births, std::uint32_t deaths)
     {
-        char line[96];
+        // Up to 20 digits per number, and its separator.
+        char line[5 * 21];
         char *end = line;
         const auto put = [&](std::uint64_t value, char after) {
-            end = std::to_chars(end, line + sizeof line, value).ptr;
+            end = std::to_chars(end, end + 20, value).ptr;
             *end++ = after;
         };
         put(generation, ',');

@@ -4,7 +4,8 @@
 // (":P60,60", which Tessaly's rule reader accepts and bgolly needs so that
 // cells beyond the edges stay dead). Each program runs the same number of
 // generations; a one-generation run of each is taken off, so that starting
-// the process does not count. The goal: at least 10 times bgolly's
+// the process does not count, and each figure is the processor time of the
+// best of three runs. The goal: at least 10 times bgolly's
 // generations per second. Both programs must end on the same board, and
 // that board must be the one BitStepper gives.
 #include "bench/boards.h"
@@ -17,16 +18,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int Generations = 200000;
 constexpr int Rounds = 3;
@@ -42,13 +41,25 @@ std::string SoupRle()
     return text;
 }
 
-// Seconds of one run of a shell command, or a negative number when it fails.
+double CpuSeconds(const rusage &usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time (user and system) of one run of a shell command and
+// of the processes it started, or a negative number when it fails. Time
+// rather than the clock on the wall, so that other work on a shared machine
+// does not count.
 double Seconds(const std::string &command)
 {
-    const auto start = Clock::now();
+    rusage before{};
+    rusage after{};
+    ::getrusage(RUSAGE_CHILDREN, &before);
     if (std::system(command.c_str()) != 0)
         return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    ::getrusage(RUSAGE_CHILDREN, &after);
+    return CpuSeconds(after) - CpuSeconds(before);
 }
 
 // The shortest of a few runs of `command(generations)`.
