@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <getopt.h>
 #include <optional>
 #include <stdexcept>
