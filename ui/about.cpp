@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 TAbout *About = nullptr;
 
@@ -38,7 +39,7 @@ TAbout::TAbout(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 500, 375);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(AboutPicture()));
+    // The picture is drawn when the window is first shown, for its screen.
 
     // Created after the picture, so it lies on top of it.
     Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
@@ -58,10 +59,20 @@ void TAbout::Button1Click()
     close();
 }
 
+void TAbout::FitPictureToScreen()
+{
+    const qreal ratio = devicePixelRatio();
+    if (Image1->pixmap().isNull() || Image1->pixmap().devicePixelRatio() != ratio)
+        Image1->setPixmap(QPixmap::fromImage(AboutPicture(ratio)));
+}
+
 void TAbout::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         CentreOnScreen(this);
+        FitPictureToScreen();
+        connect(windowHandle(), &QWindow::screenChanged, this, &TAbout::FitPictureToScreen,
+                Qt::UniqueConnection);
         Button1->setFocus(Qt::OtherFocusReason);
     }
     // QDialog::showEvent would only place the window, which is done above.

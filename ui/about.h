@@ -15,7 +15,9 @@ public:
     explicit TAbout(QWidget *parent = nullptr);
     ~TAbout() override;
 
-    QLabel *Image1;       // the 500 x 375 picture, unscaled
+    // The 500 x 375 picture, unscaled, drawn for the device pixel ratio of the
+    // window's screen each time the window is shown or changes screens.
+    QLabel *Image1;
     QPushButton *Button1; // "Zamknij", above the picture
 
     // Closes the window, which ends its modal display.
@@ -24,6 +26,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Draws the picture again unless it already has the window's ratio.
+    void FitPictureToScreen();
 };
 
 // The one instance, created hidden at start-up; it lives until the program ends.

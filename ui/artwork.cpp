@@ -2,17 +2,56 @@
 
 #include <QBitmap>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QScreen>
+#include <QtMath>
 
 #include <array>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// Device pixels for `logical` pixels at `ratio`, enough to cover them.
+int DevicePixels(int logical, qreal ratio)
+{
+    return qCeil(logical * ratio - 1e-6);
+}
+
+// An uninitialised image of `width` x `height` logical pixels at `ratio`; a
+// painter on it draws in logical coordinates.
+QImage LogicalImage(int width, int height, qreal ratio, QImage::Format format)
+{
+    QImage image(DevicePixels(width, ratio), DevicePixels(height, ratio), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// With antialiasing off, a 1-pixel pen at integer coordinates covers the
+// pixels right of and below the points named at ratio 1, but at any other
+// ratio Qt centres the pen on them. While this lives, strokes move half a
+// logical pixel there, so that they cover the same logical pixels at every
+// ratio. Fills of whole pixels need no such shift: draw them outside it.
+class PixelStrokes {
+public:
+    explicit PixelStrokes(QPainter &painter) : painter_(painter)
+    {
+        painter_.save();
+        if (painter_.device()->devicePixelRatio() != 1)
+            painter_.translate(0.5, 0.5);
+    }
+    ~PixelStrokes() { painter_.restore(); }
+    PixelStrokes(const PixelStrokes &) = delete;
+    PixelStrokes &operator=(const PixelStrokes &) = delete;
+
+private:
+    QPainter &painter_;
+};
 
 // ---------------------------------------------------------------------------
 // Application icon
@@ -50,11 +89,14 @@ constexpr std::array<IconGeometry, 3> IconSizes{{
 
 const QColor IconLine(0x58, 0x5e, 0x68);
 
-QImage DrawIcon(const IconGeometry &g)
+// The drawing of `g`, `factor` times larger each way.
+QImage DrawIcon(const IconGeometry &g, int factor = 1)
 {
-    QImage image(g.size, g.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(g.size * factor, g.size * factor, QImage::Format_ARGB32_Premultiplied);
     image.fill(IconLine);
     QPainter painter(&image);
+    if (factor != 1)
+        painter.scale(factor, factor);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int left = g.edge + column * (g.square + g.inner);
@@ -78,6 +120,19 @@ QImage DrawIcon(const IconGeometry &g)
     }
     painter.end();
     return image;
+}
+
+// The icon `pixels` device pixels square: the drawing of that size, or of the
+// largest size that divides it drawn that many times larger; any other size
+// is the largest drawing, made at least as large and scaled down smoothly.
+QImage IconOfPixels(int pixels)
+{
+    for (auto geometry = IconSizes.rbegin(); geometry != IconSizes.rend(); ++geometry)
+        if (pixels % geometry->size == 0)
+            return DrawIcon(*geometry, pixels / geometry->size);
+    const IconGeometry &largest = IconSizes.back();
+    return DrawIcon(largest, (pixels + largest.size - 1) / largest.size)
+        .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // ---------------------------------------------------------------------------
@@ -105,6 +160,7 @@ void Line(QPainter &p, const QColor &colour, int x1, int y1, int x2, int y2)
 
 void DrawNewPage(QPainter &p)
 {
+    const PixelStrokes strokes(p);
     const QColor outline(0x50, 0x58, 0x64);
     const QPolygon page{QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 14), QPoint(3, 14)};
     p.setPen(outline);
@@ -121,6 +177,7 @@ void DrawNewPage(QPainter &p)
 
 void DrawFolder(QPainter &p)
 {
+    const PixelStrokes strokes(p);
     const QColor outline(0x9a, 0x6c, 0x00);
     const QColor back(0xf0, 0xb8, 0x28);
     const QColor front(0xff, 0xd8, 0x50);
@@ -144,14 +201,19 @@ void DrawFloppy(QPainter &p)
     const QColor slot(0x48, 0x50, 0x60);
     const QColor label(0xfa, 0xfa, 0xf6);
     const QColor ink(0x9c, 0xa8, 0xbc);
-    p.setPen(outline);
-    p.setBrush(body);
-    p.drawPolygon(QPolygon{QPoint(1, 1), QPoint(13, 1), QPoint(14, 2), QPoint(14, 14), QPoint(1, 14)});
+    {
+        const PixelStrokes strokes(p);
+        p.setPen(outline);
+        p.setBrush(body);
+        p.drawPolygon(
+            QPolygon{QPoint(1, 1), QPoint(13, 1), QPoint(14, 2), QPoint(14, 14), QPoint(1, 14)});
+    }
     // Shutter with its slot.
     p.fillRect(QRect(4, 2, 8, 4), metal);
     p.fillRect(QRect(9, 3, 2, 2), slot);
     // Label with two written lines.
     p.fillRect(QRect(3, 8, 10, 6), label);
+    const PixelStrokes strokes(p);
     Line(p, ink, 4, 10, 11, 10);
     Line(p, ink, 4, 12, 9, 12);
 }
@@ -182,6 +244,7 @@ void DrawLandscape(QPainter &p)
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Frame.
+    const PixelStrokes strokes(p);
     p.setPen(QColor(0x40, 0x48, 0x58));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame);
@@ -250,29 +313,36 @@ void AboutGlider(QPainter &p, int cellSize, int column, int row, int dx, int dy,
 
 } // namespace
 
-QImage ApplicationIconImage(int size)
+QImage ApplicationIconImage(int size, qreal ratio)
 {
-    if (size <= 0)
+    if (size <= 0 || !(ratio > 0))
         return {};
-    for (const IconGeometry &geometry : IconSizes)
-        if (geometry.size == size)
-            return DrawIcon(geometry);
-    // Any other size: the largest drawing, scaled.
-    return DrawIcon(IconSizes.back())
-        .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image = IconOfPixels(DevicePixels(size, ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QIcon ApplicationIcon()
 {
+    QList<qreal> ratios{1};
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (!ratios.contains(screen->devicePixelRatio()))
+            ratios << screen->devicePixelRatio();
     QIcon icon;
-    for (const IconGeometry &geometry : IconSizes)
-        icon.addPixmap(QPixmap::fromImage(DrawIcon(geometry)));
+    for (qreal ratio : ratios)
+        for (const IconGeometry &geometry : IconSizes)
+            icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(geometry.size, ratio)));
     return icon;
 }
 
 QPixmap MenuPixmap(MenuPicture picture)
 {
-    QImage image(16, 16, QImage::Format_RGB32);
+    return MenuPixmap(picture, qGuiApp->devicePixelRatio());
+}
+
+QPixmap MenuPixmap(MenuPicture picture, qreal ratio)
+{
+    QImage image = LogicalImage(16, 16, ratio, QImage::Format_RGB32);
     image.fill(MenuKey);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -299,7 +369,12 @@ QPixmap MenuPixmap(MenuPicture picture)
 
 QPixmap PieChartPixmap()
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    return PieChartPixmap(qGuiApp->devicePixelRatio());
+}
+
+QPixmap PieChartPixmap(qreal ratio)
+{
+    QImage image = LogicalImage(32, 32, ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -343,13 +418,13 @@ QPixmap PieChartPixmap()
     return QPixmap::fromImage(image);
 }
 
-QImage AboutPicture()
+QImage AboutPicture(qreal ratio)
 {
     constexpr int Width = 500;
     constexpr int Height = 375;
     constexpr int CellSize = 25; // a 20 x 15 grid of cells
 
-    QImage image(Width, Height, QImage::Format_RGB32);
+    QImage image = LogicalImage(Width, Height, ratio, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -357,7 +432,8 @@ QImage AboutPicture()
     QLinearGradient background(0, 0, Width * 0.4, Height);
     background.setColorAt(0, QColor(0xf7, 0xfa, 0xfe));
     background.setColorAt(1, QColor(0xdc, 0xe6, 0xf4));
-    p.fillRect(image.rect(), background);
+    // The whole image: at some ratios its pixels reach a little past the picture.
+    p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), background);
 
     // The light board grid.
     p.setPen(QPen(QColor(0xc8, 0xd4, 0xe6), 1));

@@ -1,6 +1,7 @@
 #include "ui/customselect.h"
 
 #include "ui/formfont.h"
+#include "ui/ownerwindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 TCustom_Select *Custom_Select = nullptr;
 
@@ -28,14 +31,13 @@ void CentreOnScreen(QWidget *window)
 } // namespace
 
 TCustom_Select::TCustom_Select(BoardState &state, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state)
 {
     Custom_Select = this;
     setWindowTitle(QStringLiteral("Select"));
     setFont(FormFont());
-    setFixedSize(234, 192);
 
     auto group = [this](const char *name, const QString &title, int left) {
         auto *box = new QGroupBox(title, this);
@@ -78,13 +80,11 @@ TCustom_Select::TCustom_Select(BoardState &state, QWidget *parent)
                                        "survive..."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(120, 16, 121, 73);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Button1 = new QPushButton(QStringLiteral("Done"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(120, 164, 105, 21);
     // Not a default button: Enter presses Done only while Done has the focus
     // (see keyPressEvent), never from a check box.
     Button1->setAutoDefault(false);
@@ -103,6 +103,24 @@ TCustom_Select::TCustom_Select(BoardState &state, QWidget *parent)
     for (QCheckBox *box : SurviveBoxes())
         follow(box);
     follow(Button1);
+
+    FitToText();
+}
+
+void TCustom_Select::FitToText()
+{
+    // The label keeps its place and width and grows downwards to hold its
+    // whole text in the font in use; Done moves down only if the text would
+    // come closer than 8 pixels to it. The dialog is 234 x 192 or larger:
+    // wide enough for the label with the group boxes' margin of 8 pixels at
+    // its right, tall enough for Done with its margin of 7 below.
+    constexpr int LabelWidth = 121;
+    Label1->setGeometry(120, 16, LabelWidth, std::max(73, Label1->heightForWidth(LabelWidth)));
+    const QRect label = Label1->geometry();
+    Button1->setGeometry(120, std::max(164, label.y() + label.height() + 8), 105, 21);
+    const QRect done = Button1->geometry();
+    setFixedSize(std::max(234, label.x() + label.width() + 8),
+                 std::max(192, done.y() + done.height() + 7));
 }
 
 TCustom_Select::~TCustom_Select()
@@ -140,6 +158,7 @@ void TCustom_Select::showEvent(QShowEvent *event)
     // "Birth" 0; the boxes keep whatever they showed when last closed.
     if (!event->spontaneous()) {
         CentreOnScreen(this);
+        KeepWithOwner(this);
         CheckBox1->setFocus(Qt::OtherFocusReason);
     }
     // QDialog::showEvent would only place the window, which is done above.

@@ -43,7 +43,7 @@ public:
     QCheckBox *CheckBox16;
     QCheckBox *CheckBox17;
     QCheckBox *CheckBox18;  // Survive 8
-    QLabel *Label1;
+    QLabel *Label1;         // at 120, 16, 121 wide, as tall as its text needs (73 at least)
     QPushButton *Button1;   // "Done"
 
     // Done: the state's birth[n] and survive[n] become 1 where the box captioned n is
@@ -55,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Places the label, Done and the dialog's size for the font in use.
+    void FitToText();
     // The boxes of one group in count order 0..8.
     std::array<QCheckBox *, 9> BirthBoxes() const;
     std::array<QCheckBox *, 9> SurviveBoxes() const;

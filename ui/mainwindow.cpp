@@ -323,11 +323,10 @@ void TForm1::BoardChanged()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     // Accepting the override hands the key to the popup instead of a
-    // shortcut.
-    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+    // shortcut; the event goes on, since a list picks its entry on Enter
+    // while it sees the override.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
         event->accept();
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

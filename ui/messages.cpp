@@ -1,10 +1,34 @@
 #include "ui/messages.h"
 
 #include "patterns/messagetext.h"
+#include "ui/ownerwindow.h"
+
+#include <QShowEvent>
 
 #include <string_view>
 
 std::function<void(const Message &)> messageHook;
+
+namespace {
+
+// A message box that the window manager treats as a dialog of the window the
+// user works in.
+class OwnedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // QMessageBox places the box in the middle of the screen only while it
+        // has no owner (else over the owner), so the owner comes after that.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            KeepWithOwner(this);
+    }
+};
+
+} // namespace
 
 void ShowMessage(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
@@ -12,7 +36,7 @@ void ShowMessage(QMessageBox::Icon icon, const QString &caption, const QString &
         messageHook({icon, caption, text});
         return;
     }
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    OwnedMessageBox box(icon, caption, text, QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

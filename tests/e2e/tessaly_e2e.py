@@ -3,16 +3,19 @@
 
 Each scenario starts the built program in a virtual X server of its own and
 uses it as a person would: the mouse and keyboard through xdotool, the real
-file dialogs, screenshots of the whole screen and the files the program
-writes. Nothing inside the program is reached.
+file dialogs, screenshots of the screen or of one window, the clipboard (to
+read a name field: select all, copy) and the files the program writes.
+Nothing inside the program is reached.
 
     tessaly_e2e.py PROGRAM [SCENARIO...]
 
-Needs Xvfb, xdotool and ImageMagick's import.
+Needs Xvfb, xdotool, xsel and ImageMagick's import; the window manager
+named by TESSALY_E2E_WM, if any (see Session).
 """
 
 import os
 import random
+import shlex
 import shutil
 import signal
 import subprocess
@@ -32,6 +35,8 @@ GAME_OF_LIFE = ({3}, {2, 3})  # (birth, survive)
 LABIRYNTH = ({3}, {1, 2, 3, 4, 5})
 
 GLIDER = {(2, 1), (3, 2), (1, 3), (2, 3), (3, 3)}
+# Turns upright under Game of Life and grows into a plus under Labirynth.
+BLINKER = {(10, 10), (11, 10), (12, 10)}
 
 
 # ---------------------------------------------------------------- the model
@@ -70,6 +75,13 @@ def pattern_bytes(cells):
     for y in range(SIZE):
         lines.append("".join("x" if (x, y) in cells else " " for x in range(SIZE)))
     return "".join(line + "\r\n" for line in lines).encode()
+
+
+def bitmap_cell(bmp, x, y):
+    """The colour of cell (x, y)'s middle in an exported 601 x 601 bitmap
+    (bottom row first, BGR, rows of 1804 bytes), as RGB."""
+    at = 54 + (600 - (10 * y + 5)) * 1804 + (10 * x + 5) * 3
+    return bmp[at:at + 3][::-1]
 
 
 def describe(cells):
@@ -149,6 +161,21 @@ class Screen:
                     return None
         return live
 
+    def lowest_band(self, margin=20):
+        """The bytes of the lowest band of rows that show anything on the
+        window's background (the colour of its bottom-left corner), without
+        the rightmost `margin` columns (a size grip). In a file dialog that is
+        the row of the file type list."""
+        background = self.pixel(0, self.height - 1)
+        width = self.width - margin
+        y = self.height - 1
+        while y >= 0 and self.row(0, y, width) == background * width:
+            y -= 1
+        bottom = y + 1
+        while y >= 0 and self.row(0, y, width) != background * width:
+            y -= 1
+        return b"".join(self.row(0, row, width) for row in range(y + 1, bottom))
+
 
 # ------------------------------------------------------------- the session
 
@@ -168,28 +195,52 @@ def wait_for(what, probe, timeout=20.0, interval=0.1):
         time.sleep(interval)
 
 
+# Variables through which the desktop the tests are started from would reach
+# the program: its session bus, its desktop's Qt plugins and settings, its
+# input method.
+OUTSIDE_VARIABLES = ("QT_", "XDG_", "DBUS_", "GTK_", "GNOME_", "KDE_", "DESKTOP_SESSION",
+                     "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "XMODIFIERS")
+
+
 class Session(unittest.TestCase):
-    """One virtual X server and at most one program per scenario."""
+    """One virtual X server and a program of its own per scenario.
+
+    The program's HOME (where a session bus, a window manager or Qt may write)
+    and the folder of the files a scenario saves and lists are two temporary
+    folders; the program runs in the latter, where its file dialogs open.
+
+    TESSALY_E2E_WM names a window manager (e.g. "openbox") to start in the X
+    server before the program, as on a desktop."""
 
     def setUp(self):
-        for tool in ("Xvfb", "xdotool", "import"):
+        for tool in ("Xvfb", "xdotool", "import", "xsel"):
             if not shutil.which(tool):
                 self.fail(f"{tool} is not installed")
-        self.folder = tempfile.mkdtemp(prefix="tessaly-e2e-")
+        self.home = tempfile.mkdtemp(prefix="tessaly-e2e-home-")
+        self.folder = tempfile.mkdtemp(prefix="tessaly-e2e-files-")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.program = self.window_manager = self.xvfb = None
+        self.origin = None
+        self.log_path = os.path.join(self.home, "program.log")
         display = self.start_xvfb()
-        self.env = dict(os.environ)
+        self.env = {name: value for name, value in os.environ.items() if not name.startswith(OUTSIDE_VARIABLES)}
         self.env.update({
             "DISPLAY": display,
-            "HOME": self.folder,
-            "XDG_RUNTIME_DIR": self.folder,
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_STATE_HOME": os.path.join(self.home, ".local", "state"),
             "QT_QPA_PLATFORM": "xcb",
             # The program ends by exit, not by freeing every window system
             # object; leaks are the unit tests' business.
             "ASAN_OPTIONS": "detect_leaks=0",
         })
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
-        self.program = None
-        self.origin = None
+        os.environ["DISPLAY"] = display
+        if os.environ.get("TESSALY_E2E_WM"):
+            self.start_window_manager(os.environ["TESSALY_E2E_WM"])
 
     def start_xvfb(self):
         """Starts an X server on a display number drawn at random, so that
@@ -212,8 +263,21 @@ class Session(unittest.TestCase):
             self.xvfb.wait()  # that display is taken
         self.fail("Xvfb did not start")
 
+    def start_window_manager(self, command):
+        """Starts the window manager and waits until it manages the screen:
+        it then tells which desktop is the current one."""
+        arguments = shlex.split(command)
+        if not shutil.which(arguments[0]):
+            self.fail(f"{arguments[0]} is not installed")
+        self.window_manager = subprocess.Popen(arguments, cwd=self.home, env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(f"{arguments[0]} to manage the screen",
+                 lambda: self.window_manager.poll() is None
+                 and subprocess.run(["xdotool", "get_desktop"], capture_output=True).returncode == 0,
+                 timeout=30)
+
     def tearDown(self):
-        for process in (self.program, self.xvfb):
+        for process in (self.program, self.window_manager, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
                 try:
@@ -225,38 +289,54 @@ class Session(unittest.TestCase):
             with open(self.log_path, errors="replace") as log:
                 sys.stderr.write(log.read())
         shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
-    # -- the program
+    # -- the program and its windows
 
     def start(self, *arguments):
-        self.log_path = os.path.join(self.folder, "program.log")
+        """Starts the program and waits for its main window, the one that
+        shows the board: the windows found later are told from it by their
+        id, never by their caption."""
         log = open(self.log_path, "w")
         self.program = subprocess.Popen([PROGRAM, *arguments], cwd=self.folder, env=self.env,
                                         stdout=log, stderr=subprocess.STDOUT)
         log.close()
+
+        def main_window():
+            if self.program.poll() is not None:
+                raise AssertionError("the program has ended")
+            big = [w for w in self.program_windows() if min(self.size(w)) >= 600]
+            return big[0] if len(big) == 1 else None
         try:
-            self.window = wait_for("the main window", lambda: self.find_window("^Tessaly"), timeout=60)
+            self.window = wait_for("the main window", main_window, timeout=60)
         except AssertionError:
             with open(self.log_path, errors="replace") as log:
                 self.fail(f"no main window; the program's state {self.program.poll()}, its output:\n{log.read()}"
-                          f"\nvisible windows: {[(w, self.caption(w)) for w in self.visible_windows()]}")
+                          f"\nits windows: {[(w, self.caption(w)) for w in self.program_windows()]}")
         self.focus(self.window)
         self.origin = wait_for("the board on screen", lambda: self.screenshot().find_board())
         return self.window
 
-    def visible_windows(self):
-        out = run("xdotool", "search", "--onlyvisible", "--name", "", check=False)
-        return [line for line in out.split() if line]
+    def program_windows(self):
+        """The program's windows on screen (main window, dialogs, message
+        boxes, open lists), not those of a window manager."""
+        if self.program.poll() is not None:
+            return []
+        out = run("xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid), check=False)
+        return out.split()
 
-    def find_window(self, pattern):
-        out = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).split()
-        return out[0] if out else None
+    def size(self, window):
+        out = run("xdotool", "getwindowgeometry", "--shell", window, check=False)
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
 
     def caption(self, window):
         return run("xdotool", "getwindowname", window).rstrip("\n")
 
     def focus(self, window):
-        run("xdotool", "windowfocus", "--sync", window)
+        # A window manager decides which window is active; without one the
+        # keyboard focus is simply set.
+        run("xdotool", "windowactivate" if self.window_manager else "windowfocus", "--sync", window)
 
     def key(self, *keys):
         run("xdotool", "key", "--delay", "60", *keys)
@@ -264,10 +344,19 @@ class Session(unittest.TestCase):
     def type(self, text):
         run("xdotool", "type", "--delay", "30", text)
 
-    def screenshot(self):
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+    def screenshot(self, window="root"):
+        ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True,
                              capture_output=True, env=self.env).stdout
         return Screen(ppm)
+
+    def stop(self):
+        if self.program.poll() is None:
+            self.program.terminate()
+            self.program.wait(10)
+
+    def expect_running(self):
+        self.assertIsNone(self.program.poll(), "the program has ended")
+        self.assertIn(self.window, self.program_windows(), "the main window is on screen")
 
     # -- the board
 
@@ -313,26 +402,82 @@ class Session(unittest.TestCase):
             self.click_cell(x, y)
         self.expect_board(set(cells))
 
-    # -- modal windows
+    # -- windows over the main window
+
+    def open_window(self, keys):
+        """Presses `keys` and returns the program's window they open."""
+        before = self.program_windows()
+        self.key(keys)
+        return self.wait_for_new_window(before)
 
     def wait_for_new_window(self, before):
+        """A window of the program's not among `before`."""
         def probe():
-            new = [w for w in self.visible_windows() if w not in before]
+            new = [w for w in self.program_windows() if w not in before]
             return new[0] if new else None
         return wait_for("a new window", probe)
+
+    def wait_until_closed(self, window, what):
+        wait_for(f"{what} to close", lambda: window not in self.program_windows())
+
+    def name_field(self):
+        """The text of the focused line, a file dialog's name field, as
+        select-all and copy put it on the clipboard; "" when nothing gets
+        there."""
+        for _ in range(3):
+            run("xsel", "--clipboard", "--clear")
+            self.key("ctrl+a", "ctrl+c")
+            try:
+                return wait_for("the copied text",
+                                lambda: run("xsel", "--clipboard", "--output", check=False) or None, timeout=5)
+            except AssertionError:
+                pass  # the keys came before the window took them
+        return ""
+
+    def enter_name(self, text):
+        """Replaces the text of the focused line with `text` and reads it back."""
+        for _ in range(3):
+            self.key("ctrl+a")
+            self.type(text)
+            if self.name_field() == text:
+                return
+        self.fail(f"typed {text!r}, the field shows {self.name_field()!r}")
+
+    def file_type_row(self, dialog, unlike=None):
+        """The picture of the file dialog's file type list (its lowest row),
+        once two grabs agree; with `unlike`, once it differs from that."""
+        def probe():
+            first = self.screenshot(dialog).lowest_band()
+            if not first or first == unlike:
+                return None
+            time.sleep(0.2)
+            return first if first == self.screenshot(dialog).lowest_band() else None
+        return wait_for("the file type list", probe)
+
+    def expect_file_type(self, dialog, expected, first=None):
+        """Waits until the dialog's file type list looks as `expected`; `first`
+        is how it looks with the first file type chosen."""
+        last = [None]
+
+        def probe():
+            last[0] = self.screenshot(dialog).lowest_band()
+            return last[0] == expected
+        try:
+            wait_for("the file type chosen before", probe, timeout=10)
+            return
+        except AssertionError:
+            pass
+        self.fail("the dialog offers the first file type again" if last[0] == first
+                  else "the dialog's file type list looks different")
 
     def answer_file_dialog(self, command_keys, path):
         """Opens a file dialog with `command_keys`, types `path` into its name
         field and accepts it with Return, as a person would."""
-        before = self.visible_windows()
-        self.key(command_keys)
-        dialog = self.wait_for_new_window(before)
+        dialog = self.open_window(command_keys)
         self.focus(dialog)
-        time.sleep(0.3)
-        self.type(path)
-        time.sleep(0.5)
+        self.enter_name(path)
         self.key("Return")
-        wait_for("the file dialog to close", lambda: dialog not in self.visible_windows())
+        self.wait_until_closed(dialog, "the file dialog")
         self.focus(self.window)
 
     def path(self, name):
@@ -364,7 +509,7 @@ class Scenarios(Session):
         window = self.start("missing.life")
         self.assertEqual(self.caption(window), "Tessaly")
         self.assertEqual(self.shown_cells(), set())
-        self.assertEqual(self.find_window("^Tessaly$"), window, "no error box at start-up")
+        self.assertEqual(self.program_windows(), [window], "no error box at start-up")
 
     def test_clicks(self):
         """A click flips a cell; a double click flips it twice."""
@@ -427,7 +572,7 @@ class Scenarios(Session):
             with open(target, "rb") as file:
                 return file.read() == pattern_bytes(GLIDER | {(0, 0)})
         wait_for("the file replaced", saved)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["glider.life", "program.log"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["glider.life"])
 
     def test_load_lenient_file(self):
         """Load reads any text: every byte but the blank is alive, a short line
@@ -483,22 +628,147 @@ class Scenarios(Session):
         self.start()
         block = {(20, 20), (21, 20), (20, 21), (21, 21)}
         self.draw(block)
-        before = self.visible_windows()
-        self.key("space")
-        message = self.wait_for_new_window(before)
+        message = self.open_window("space")
         self.assertEqual(self.caption(message), "Information")
         self.focus(message)
         self.key("Return")
-        wait_for("the message to close", lambda: message not in self.visible_windows())
+        self.wait_until_closed(message, "the message")
         self.assertEqual(self.shown_cells(), block)
         # The run has stopped: no further tick brings the notice back.
         time.sleep(1.0)
-        self.assertEqual([w for w in self.visible_windows() if w not in before], [])
+        self.assertEqual(self.program_windows(), [self.window])
 
     def test_escape_quits(self):
         self.start()
         self.key("Escape")
         self.assertEqual(self.program.wait(20), 0)
+
+    def test_escape_during_run(self):
+        self.start()
+        self.draw(GLIDER)
+        self.key("space")
+        later = generations(GLIDER, GAME_OF_LIFE, 200)[2:]
+        wait_for("the run", lambda: self.shown_cells() in later)
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+
+    def test_unusual_names_in_caption(self):
+        """The caption shows a pattern file's name exactly, brackets and
+        asterisks included."""
+        for name in ("*", "*]x.life", "x[*.life"):
+            with self.subTest(name=name):
+                with open(self.path(name), "wb") as file:
+                    file.write(pattern_bytes(GLIDER))
+                try:
+                    window = self.start(name)
+                    self.expect_board(GLIDER)
+                    self.assertEqual(self.caption(window), f"Tessaly - [{name}]")
+                finally:
+                    self.stop()
+
+    def test_rule_list_escape(self):
+        """Esc closes the open rule list and nothing else: the program goes on
+        with the same board and the same rule."""
+        self.start()
+        self.draw(BLINKER)
+        rule_list = self.open_window("alt+Down")
+        self.key("Down", "Escape")  # Labirynth highlighted, then given up
+        self.wait_until_closed(rule_list, "the rule list")
+        time.sleep(1.5)  # a quit would have ended the program by now
+        self.expect_running()
+        self.expect_board(BLINKER)
+        self.key("Return")
+        self.expect_board(step(BLINKER, GAME_OF_LIFE))
+
+    def test_rule_list_enter(self):
+        """Enter in the open rule list picks the highlighted rule and runs no
+        generation; the next step follows the new rule."""
+        self.start()
+        self.draw(BLINKER)
+        maze = generations(BLINKER, LABIRYNTH, 2)
+        self.assertNotEqual(maze[1], step(BLINKER, GAME_OF_LIFE))
+        rule_list = self.open_window("alt+Down")
+        self.key("Down", "Return")  # Labirynth [12345/3]
+        self.wait_until_closed(rule_list, "the rule list")
+        time.sleep(1.5)  # a few generations' time at 200 ms
+        self.expect_running()
+        self.assertEqual(self.shown_cells(), BLINKER, "no generation has run")
+        for n in (1, 2):
+            self.key("Return")
+            self.expect_board(maze[n])
+
+    def test_load_dialog_twice(self):
+        """The load dialog offers again the name and the file type chosen the
+        time before."""
+        with open(self.path("notes.txt"), "wb") as file:
+            file.write(pattern_bytes(GLIDER))
+        self.start()
+        dialog = self.open_window("ctrl+o")
+        self.focus(dialog)
+        life_files = self.file_type_row(dialog)
+        # Into the file type list, its next entry "Text files (*.txt)", back
+        # to the name.
+        self.key("Tab", "Down", "shift+Tab")
+        text_files = self.file_type_row(dialog, unlike=life_files)
+        self.enter_name("notes.txt")
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        self.focus(self.window)
+        self.expect_board(GLIDER)
+        self.click_cell(30, 30)
+        self.expect_board(GLIDER | {(30, 30)})
+
+        dialog = self.open_window("ctrl+o")
+        self.focus(dialog)
+        self.assertEqual(self.name_field(), "notes.txt")
+        self.expect_file_type(dialog, text_files, first=life_files)
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        self.expect_board(GLIDER)
+
+    def check_save_dialog_twice(self, command_keys, first_name, name, saved, board_in):
+        """Saves twice through the dialog of `command_keys`: first it offers
+        `first_name` and `name` is typed, then it offers `name` again with the
+        same file type, and Return replaces the file `saved`, whose bytes
+        `board_in(bytes, cells)` checks."""
+        self.start()
+        boards = (GLIDER, GLIDER | {(0, 0)})
+        self.draw(boards[0])
+        target = self.path(saved)
+        for opening, board in enumerate(boards):
+            if opening:
+                self.click_cell(0, 0)
+                self.expect_board(board)
+            dialog = self.open_window(command_keys)
+            self.focus(dialog)
+            if opening == 0:
+                self.assertEqual(self.name_field(), first_name)
+                file_type = self.file_type_row(dialog)
+                self.enter_name(name)
+            else:
+                self.assertEqual(self.name_field(), name)
+                self.expect_file_type(dialog, file_type)
+            self.key("Return")
+            self.wait_until_closed(dialog, "the file dialog")
+            self.focus(self.window)
+
+            def written():
+                if not os.path.exists(target):
+                    return False
+                with open(target, "rb") as file:
+                    return board_in(file.read(), board)
+            wait_for(f"{saved} with the board", written)
+        self.assertEqual(os.listdir(self.folder), [saved])
+
+    def test_save_dialog_twice(self):
+        self.check_save_dialog_twice("ctrl+s", "Game of life", "my glider", "my glider.life",
+                                     lambda data, cells: data == pattern_bytes(cells))
+
+    def test_bitmap_dialog_twice(self):
+        def board_in(bmp, cells):
+            return len(bmp) == 1084258 and all(
+                bitmap_cell(bmp, x, y) == (ALIVE if (x, y) in cells else DEAD) for x, y in [(0, 0), *GLIDER])
+        self.check_save_dialog_twice("shift+ctrl+o", "Game of fife", "my picture", "my picture.bmp", board_in)
 
 
 def main():

@@ -18,6 +18,8 @@ private slots:
     void blinker();
     void countNeighbours_data();
     void countNeighbours();
+    void oneNeighbour_data();
+    void oneNeighbour();
     void birthOnZeroFillsEmptyBoard();
     void stillBoardStillCountsStep();
     void factorStaysZeroWithoutDeaths();
@@ -77,6 +79,82 @@ void TestStep::countNeighbours()
     state.current.fill(1);
     state.neighbourhood = Neighbourhood(mode);
     QCOMPARE(int(CountNeighbours(state, x, y)), expected);
+}
+
+// One live cell and the cell it is counted for: on a full board a neighbour
+// read twice or read from the wrong place sums the same, here it shows.
+void TestStep::oneNeighbour_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("liveX");
+    QTest::addColumn<int>("liveY");
+    QTest::addColumn<int>("eight");
+    QTest::addColumn<int>("four");
+    auto row = [](const char *where, int x, int y, int liveX, int liveY, int eight, int four) {
+        QTest::addRow("%s: (%d,%d), live (%d,%d)", where, x, y, liveX, liveY)
+            << x << y << liveX << liveY << eight << four;
+    };
+    row("north", 30, 30, 30, 29, 1, 1);
+    row("north-east", 30, 30, 31, 29, 1, 0);
+    row("east", 30, 30, 31, 30, 1, 1);
+    row("south-east", 30, 30, 31, 31, 1, 0);
+    row("south", 30, 30, 30, 31, 1, 1);
+    row("south-west", 30, 30, 29, 31, 1, 0);
+    row("west", 30, 30, 29, 30, 1, 1);
+    row("north-west", 30, 30, 29, 29, 1, 0);
+    row("the cell itself", 30, 30, 30, 30, 0, 0);
+    row("two columns away", 30, 30, 32, 30, 0, 0);
+    row("two rows away", 30, 30, 30, 28, 0, 0);
+
+    row("top left corner, east", 0, 0, 1, 0, 1, 1);
+    row("top left corner, south", 0, 0, 0, 1, 1, 1);
+    row("top left corner, south-east", 0, 0, 1, 1, 1, 0);
+    row("top left corner, no wrap left", 0, 0, 59, 0, 0, 0);
+    row("top left corner, no wrap up", 0, 0, 0, 59, 0, 0);
+    row("top left corner, no wrap diagonally", 0, 0, 59, 59, 0, 0);
+    row("bottom right corner, west", 59, 59, 58, 59, 1, 1);
+    row("bottom right corner, north", 59, 59, 59, 58, 1, 1);
+    row("bottom right corner, north-west", 59, 59, 58, 58, 1, 0);
+    row("bottom right corner, no wrap", 59, 59, 0, 0, 0, 0);
+    row("top right corner, south-west", 59, 0, 58, 1, 1, 0);
+    row("top right corner, no wrap right", 59, 0, 0, 0, 0, 0);
+    row("bottom left corner, north-east", 0, 59, 1, 58, 1, 0);
+    row("bottom left corner, no wrap down", 0, 59, 0, 0, 0, 0);
+    // Cells are stored column by column: one past the bottom of a column
+    // is the top of the next one.
+    row("bottom edge, south-east wraps to next column", 30, 59, 31, 0, 0, 0);
+    row("bottom edge, east", 30, 59, 31, 59, 1, 1);
+    row("top edge, north-west wraps to previous column", 30, 0, 29, 59, 0, 0);
+    row("top edge, south-west", 30, 0, 29, 1, 1, 0);
+    row("left edge, no wrap", 0, 30, 59, 30, 0, 0);
+    row("right edge, no wrap", 59, 30, 0, 30, 0, 0);
+    row("right edge, south-west", 59, 30, 58, 31, 1, 0);
+
+    row("off the board, left of an edge cell", -1, 30, 0, 30, 1, 1);
+    row("off the board, left, diagonal", -1, 30, 0, 31, 1, 0);
+    row("off the board, above", 30, -1, 30, 0, 1, 1);
+    row("off the board, below", 30, 60, 30, 59, 1, 1);
+    row("off the board, right, diagonal", 60, 30, 59, 29, 1, 0);
+    row("off the board, beyond a corner", -1, -1, 0, 0, 1, 0);
+    row("off the board, beyond the far corner", 60, 60, 59, 59, 1, 0);
+    row("off the board, two away", -2, 30, 0, 30, 0, 0);
+}
+
+void TestStep::oneNeighbour()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, liveX);
+    QFETCH(int, liveY);
+    QFETCH(int, eight);
+    QFETCH(int, four);
+    state.current.fill(0);
+    state.current[CellIndex(liveX, liveY)] = 1;
+    state.neighbourhood = EightCell;
+    QCOMPARE(int(CountNeighbours(state, x, y)), eight);
+    state.neighbourhood = FourCell;
+    QCOMPARE(int(CountNeighbours(state, x, y)), four);
 }
 
 void TestStep::birthOnZeroFillsEmptyBoard()

@@ -67,6 +67,10 @@ private slots:
     void tooManyOpenFiles();
     void failedReadLeavesBoard();
     void failedWriteLeavesOldFile();
+    void permissions_data();
+    void permissions();
+    void pipeWithoutReader();
+    void pipeWithReader();
 
 private:
     QTemporaryDir dir_;
@@ -252,6 +256,86 @@ void TestPatternFile::failedWriteLeavesOldFile()
     QCOMPARE(file.readAll(), old);
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("keep.life");
     QCOMPARE(left, QStringList{"keep.life"});
+}
+
+void TestPatternFile::permissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("user saves over a 0444 file") << 0444 << true << false << "File access denied";
+    QTest::newRow("user reads a 0000 file") << 0000 << false << false << "File access denied";
+    // Root keeps the system's rules, as in a shell.
+    QTest::newRow("root saves over a 0444 file") << 0444 << true << true << "no error";
+    QTest::newRow("root reads a 0000 file") << 0000 << false << true << "no error";
+}
+
+void TestPatternFile::permissions()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, write);
+    QFETCH(bool, asRoot);
+    QFETCH(QString, expected);
+    if (asRoot && !RunsAsRoot())
+        QSKIP("needs root");
+
+    // A folder anyone may write in, so that only the file's own mode stands
+    // in the way (the sticky /tmp would refuse a rename by itself).
+    QTemporaryDir folder;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath("old.life");
+    const std::string name = path.toStdString();
+    const Grid old = RandomGrid(6);
+    state.current = old;
+    WritePattern(state, name);
+    const QByteArray oldBytes = Contents(path);
+    QCOMPARE(::chmod(name.c_str(), mode_t(mode)), 0);
+
+    state.current = RandomGrid(7);
+    const auto operation = [&] {
+        return write ? ErrorOf([&] { WritePattern(state, name); }) : ErrorOf([&] { ReadPattern(state, name); });
+    };
+    QCOMPARE(asRoot ? operation() : AsUnprivilegedUser(operation), expected);
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"old.life"});
+    struct stat st;
+    QCOMPARE(::stat(name.c_str(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(::chmod(name.c_str(), 0644), 0);
+    if (write)
+        QCOMPARE(Contents(path), asRoot ? ToBytes(EncodePattern(RandomGrid(7))) : oldBytes);
+    else if (asRoot)
+        QCOMPARE(state.current, old);
+}
+
+void TestPatternFile::pipeWithoutReader()
+{
+    const QString path = Path("nobody reads.life");
+    const std::string name = path.toStdString();
+    QCOMPARE(::mkfifo(name.c_str(), 0600), 0);
+    // A writer waiting for a reader would wait for ever: the child running
+    // it is stopped after 10 s.
+    const QString text = InChildProcess([&] { return ErrorOf([&] { WritePattern(state, name); }); }, 10);
+    QCOMPARE(text, QString("I/O error 6"));
+    struct stat st;
+    QCOMPARE(::lstat(name.c_str(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(QFile::remove(path));
+}
+
+void TestPatternFile::pipeWithReader()
+{
+    const QString path = Path("read.fifo");
+    const std::string name = path.toStdString();
+    QCOMPARE(::mkfifo(name.c_str(), 0600), 0);
+    state.current = RandomGrid(8);
+    PipeReader reader(path);
+    QVERIFY(reader.IsOpen());
+    QCOMPARE(ErrorOf([&] { WritePattern(state, name); }), QString("no error"));
+    QCOMPARE(reader.Bytes(), ToBytes(EncodePattern(RandomGrid(8))));
+    QVERIFY(QFile::remove(path));
 }
 
 QTEST_APPLESS_MAIN(TestPatternFile)

@@ -1,4 +1,5 @@
 #include "support/dialogs.h"
+#include "support/screens.h"
 #include "ui/about.h"
 
 #include <QLabel>
@@ -11,10 +12,14 @@
 class TestAbout : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { UseScreensOfRatiosOneAndTwo(); }
+
 private slots:
     void window();
     void closing_data();
     void closing();
+    void pictureForItsScreen();
 };
 
 void TestAbout::window()
@@ -29,7 +34,6 @@ void TestAbout::window()
     QCOMPARE(about.minimumSize(), about.maximumSize());
 
     QCOMPARE(about.Image1->geometry(), QRect(0, 0, 500, 375));
-    QCOMPARE(about.Image1->pixmap().size(), QSize(500, 375));
     QVERIFY(!about.Image1->hasScaledContents());
     QCOMPARE(about.Button1->geometry(), QRect(8, 344, 75, 21));
     QCOMPARE(about.Button1->text(), QString("Zamknij"));
@@ -53,6 +57,9 @@ void TestAbout::window()
             about.Button1Click();
         });
     QCOMPARE(places, QList<QPoint>({centred, centred}));
+    // Shown on a screen of ratio 1: the picture pixel for pixel.
+    QCOMPARE(about.screen()->devicePixelRatio(), 1.0);
+    QCOMPARE(about.Image1->pixmap().size(), QSize(500, 375));
 }
 
 void TestAbout::closing_data()
@@ -86,6 +93,46 @@ void TestAbout::closing()
         QCOMPARE(result != LeftOpen, closes);
         QVERIFY(!about.isVisible());
     }
+}
+
+// The picture has the resolution of the screen the window is shown on, and
+// follows the window to another screen.
+void TestAbout::pictureForItsScreen()
+{
+    QScreen *one = ScreenOfRatio(1);
+    QScreen *two = ScreenOfRatio(2);
+    QVERIFY(one && two);
+    TAbout about;
+    const auto picture = [&] {
+        const QPixmap pixmap = about.Image1->pixmap();
+        return QStringLiteral("%1 x %2 pixels at ratio %3, %4 x %5 on the screen")
+            .arg(pixmap.width()).arg(pixmap.height()).arg(pixmap.devicePixelRatio())
+            .arg(pixmap.deviceIndependentSize().width())
+            .arg(pixmap.deviceIndependentSize().height());
+    };
+    const QString onOne = "500 x 375 pixels at ratio 1, 500 x 375 on the screen";
+    const QString onTwo = "1000 x 750 pixels at ratio 2, 500 x 375 on the screen";
+
+    QStringList seen;
+    QPoint place;
+    about.move(two->geometry().topLeft());
+    ExecWith(about, [&] {
+        seen << picture();
+        place = about.frameGeometry().topLeft();
+        // Taken to the other screen while open.
+        about.move(one->geometry().topLeft());
+        seen << picture();
+        about.Button1Click();
+    });
+    QCOMPARE(place, QPoint(950, 112)); // in the middle of that screen
+    QCOMPARE(seen, QStringList({onTwo, onOne}));
+
+    about.move(two->geometry().topLeft());
+    ExecWith(about, [&] {
+        seen << picture();
+        about.Button1Click();
+    });
+    QCOMPARE(seen.last(), onTwo);
 }
 
 QTEST_MAIN(TestAbout)

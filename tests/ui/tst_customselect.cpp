@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
@@ -73,6 +74,9 @@ private slots:
     // Every test starts from a fresh board state.
     void init() { state = BoardState{}; }
     void window();
+    void font();
+    void ownedByActiveWindow();
+    void labelShowsWholeText();
     void controls_data();
     void controls();
     void done_data();
@@ -90,28 +94,98 @@ void TestCustomSelect::window()
     QCOMPARE(Custom_Select, &dialog);
     QCOMPARE(dialog.parentWidget(), nullptr);
     QCOMPARE(dialog.windowTitle(), QString("Select"));
-    // A tool window with a close box only, not resizable.
-    QCOMPARE(dialog.windowType(), Qt::Tool);
+    // A dialog with a title and a close box only, not resizable.
+    QCOMPARE(dialog.windowType(), Qt::Dialog);
     const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-    QCOMPARE(dialog.size(), QSize(234, 192));
-    QCOMPARE(dialog.minimumSize(), QSize(234, 192));
-    QCOMPARE(dialog.maximumSize(), QSize(234, 192));
-
-    QCOMPARE(dialog.font().pixelSize(), 11);
-    const QString family = QFontDatabase::hasFamily("MS Sans Serif")
-        ? QString("MS Sans Serif")
-        : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QCOMPARE(dialog.font().family(), family);
+    // 234 x 192, or larger where the label's text needs it.
+    QVERIFY(dialog.width() >= 234);
+    QVERIFY(dialog.height() >= 192);
+    QCOMPARE(dialog.minimumSize(), dialog.size());
+    QCOMPARE(dialog.maximumSize(), dialog.size());
     QVERIFY(dialog.Label1->wordWrap());
 
     // A new dialog has every box unchecked.
     QCOMPARE(BoxesText(dialog.GroupBox1), QString("000000000"));
     QCOMPARE(BoxesText(dialog.GroupBox2), QString("000000000"));
+}
+
+// "MS Sans Serif" 11 pixels high where it is installed, else the sans-serif
+// face the platform falls back to, at the same height; every control has it.
+void TestCustomSelect::font()
+{
+    TCustom_Select dialog(state);
+    QFont sansSerif(QStringLiteral("sans-serif"));
+    sansSerif.setStyleHint(QFont::SansSerif);
+    const QString family = QFontDatabase::hasFamily("MS Sans Serif")
+        ? QString("MS Sans Serif")
+        : QFontInfo(sansSerif).family();
+    for (const QWidget *control : {static_cast<const QWidget *>(&dialog),
+                                   static_cast<const QWidget *>(dialog.Label1),
+                                   static_cast<const QWidget *>(dialog.CheckBox9),
+                                   static_cast<const QWidget *>(dialog.GroupBox2),
+                                   static_cast<const QWidget *>(dialog.Button1)}) {
+        const QFontInfo used(control->font());
+        QCOMPARE(used.family(), family);
+        QCOMPARE(used.pixelSize(), 11);
+        QCOMPARE(control->font().pixelSize(), 11);
+        QVERIFY(!used.bold());
+        QVERIFY(!used.italic());
+        QVERIFY(!used.fixedPitch());
+    }
+}
+
+// Shown from a window, the dialog is that window's dialog for the window
+// manager.
+void TestCustomSelect::ownedByActiveWindow()
+{
+    QMainWindow owner;
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    TCustom_Select dialog(state);
+    const QWindow *transientParent = nullptr;
+    ExecWith(dialog, [&] {
+        transientParent = dialog.windowHandle()->transientParent();
+        dialog.close();
+    });
+    QVERIFY(transientParent);
+    QCOMPARE(transientParent, owner.windowHandle());
+}
+
+// The label's text, wrapped at the label's width in the font it is drawn
+// with, fits the label, and the label lies inside the dialog, above Done. The
+// label keeps its place and width.
+void TestCustomSelect::labelShowsWholeText()
+{
+    TCustom_Select dialog(state);
+    const QLabel *label = dialog.findChild<QLabel *>("Label1");
+    QVERIFY(label);
+    QCOMPARE(label->parentWidget(), &dialog);
+    QCOMPARE(label->text(), QString("Select with how many neighbours a dead cell will be reborn "
+                                    "and how many neighbours living cell need to survive..."));
+    QCOMPARE(label->pos(), QPoint(120, 16));
+    QCOMPARE(label->width(), 121);
+    QVERIFY(label->height() >= 73);
+
+    const QRect room = label->contentsRect();
+    const QRect text = QFontMetrics(label->font())
+                           .boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                         label->text());
+    QVERIFY2(room.contains(text), qPrintable(QStringLiteral("text %1 x %2, room %3 x %4")
+                                                 .arg(text.width()).arg(text.height())
+                                                 .arg(room.width()).arg(room.height())));
+    QVERIFY2(dialog.rect().contains(label->geometry()),
+             qPrintable(QStringLiteral("label right %1, bottom %2; dialog %3 x %4")
+                            .arg(label->geometry().right()).arg(label->geometry().bottom())
+                            .arg(dialog.width()).arg(dialog.height())));
+    QVERIFY(label->geometry().bottom() < dialog.Button1->geometry().top());
+    QVERIFY(dialog.rect().contains(dialog.Button1->geometry()));
 }
 
 void TestCustomSelect::controls_data()
@@ -128,10 +202,6 @@ void TestCustomSelect::controls_data()
     QTest::newRow("Survive 0") << "CheckBox10" << "GroupBox2" << "0" << box;
     QTest::newRow("Survive 5") << "CheckBox15" << "GroupBox2" << "5" << box.translated(0, 80);
     QTest::newRow("Survive 8") << "CheckBox18" << "GroupBox2" << "8" << box.translated(0, 128);
-    QTest::newRow("Label1") << "Label1" << ""
-                            << "Select with how many neighbours a dead cell will be reborn and "
-                               "how many neighbours living cell need to survive..."
-                            << QRect(120, 16, 121, 73);
     QTest::newRow("Done") << "Button1" << "" << "Done" << QRect(120, 164, 105, 21);
 }
 

@@ -278,6 +278,9 @@ void TestMainWindow::popupKeysStayInPopup()
     QVERIFY(!Form1->Timer->isActive());
     QCOMPARE(int(boardState.stepPending), 0);
     QCOMPARE(boardState.current, before);
+    // Enter picks the highlighted entry and closes the list.
+    if (key == Qt::Key_Return)
+        QVERIFY(!QApplication::activePopupWidget());
     Form1->ComboBox1->hidePopup();
     // Once the list has closed, the keys run their commands again.
     // (The offscreen platform leaves a list closed by Esc the active window.)

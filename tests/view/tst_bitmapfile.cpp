@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +56,10 @@ private slots:
     void relativeNameShownAbsolute();
     void fullDeviceWrittenInPlace();
     void failedWriteLeavesOldFile();
+    void permissions_data();
+    void permissions();
+    void pipeWithoutReader();
+    void pipeWithReader();
 
 private:
     QTemporaryDir dir_;
@@ -255,6 +260,70 @@ void TestBitmapFile::failedWriteLeavesOldFile()
     QCOMPARE(text, QString("Stream write error"));
     QCOMPARE(Contents(path), old);
     QCOMPARE(Entries(), QStringList{"keep.bmp"});
+    QVERIFY(QFile::remove(path));
+}
+
+void TestBitmapFile::permissions_data()
+{
+    QTest::addColumn<bool>("asRoot");
+    QTest::addColumn<QString>("expected"); // "%1" stands for the file's absolute path
+    QTest::newRow("user saves over a 0444 file") << false << "Cannot create file \"%1\". Permission denied";
+    // Root keeps the system's rules, as in a shell.
+    QTest::newRow("root saves over a 0444 file") << true << "no error";
+}
+
+void TestBitmapFile::permissions()
+{
+    QFETCH(bool, asRoot);
+    QFETCH(QString, expected);
+    if (asRoot && !RunsAsRoot())
+        QSKIP("needs root");
+
+    // A folder anyone may write in, so that only the file's own mode stands
+    // in the way (the sticky /tmp would refuse a rename by itself).
+    QTemporaryDir folder;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath("old.bmp");
+    const QByteArray old("an older picture");
+    QVERIFY(PutFile(path, old));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+    const auto operation = [&] { return ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); }); };
+    QCOMPARE(asRoot ? operation() : AsUnprivilegedUser(operation), expected.replace("%1", path));
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"old.bmp"});
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0444u);
+    QVERIFY(Contents(path) == (asRoot ? EncodeBitmap(KnownPicture()) : old));
+}
+
+void TestBitmapFile::pipeWithoutReader()
+{
+    const QString path = Path("nobody reads.bmp");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // A writer waiting for a reader would wait for ever: the child running
+    // it is stopped after 10 s.
+    const QString text = InChildProcess([&] { return ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); }); }, 10);
+    QCOMPARE(text, "Cannot create file \"" + path + "\". No such device or address");
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(QFile::remove(path));
+}
+
+void TestBitmapFile::pipeWithReader()
+{
+    // Far more than a pipe holds: the writer waits for the reader to catch up.
+    const QString path = Path("read.fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    PipeReader reader(path);
+    QVERIFY(reader.IsOpen());
+    QCOMPARE(ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); }), QString("no error"));
+    const QByteArray bytes = reader.Bytes();
+    QCOMPARE(bytes.size(), 1084258);
+    QVERIFY(bytes == EncodeBitmap(KnownPicture()));
     QVERIFY(QFile::remove(path));
 }
 
