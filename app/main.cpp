@@ -1,3 +1,4 @@
+#include "app/headless.h"
 #include "ui/artwork.h"
 #include "ui/mainwindow.h"
 #include "ui/startup.h"
@@ -5,8 +6,14 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <iostream>
+
 int main(int argc, char *argv[])
 {
+    // Without windows, before anything of Qt is set up.
+    if (IsHeadless(argc, argv))
+        return RunHeadless(argc, argv, std::cout, std::cerr);
+
     QApplication application(argc, argv);
     // The name only: a display name would be appended to every window caption.
     QApplication::setApplicationName(QStringLiteral("Tessaly"));

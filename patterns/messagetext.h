@@ -1,5 +1,6 @@
 // Pieces of the messages the pattern readers give: bytes taken from a file
-// are shown so that a dialog can always print them.
+// are shown so that a dialog can always print them; and how every message
+// shown to the user ends.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,24 @@ inline std::string CharacterText(unsigned char byte)
         return "blank";
     static constexpr char Hex[] = "0123456789ABCDEF";
     return std::string("byte 0x") + Hex[byte >> 4] + Hex[byte & 0xF];
+}
+
+// The error box's rule for ending a message, applied to UTF-8 text: a full
+// stop is added when the last byte sorts after "." (letters and digits do,
+// and so does the last byte of any character beyond ASCII); a text ending in
+// "." or in ")" gets none. The window and the run without windows both show
+// messages this way.
+inline bool NeedsFullStop(std::string_view text)
+{
+    return !text.empty() && static_cast<unsigned char>(text.back()) > '.';
+}
+
+inline std::string WithFullStop(std::string_view text)
+{
+    std::string shown(text);
+    if (NeedsFullStop(text))
+        shown += '.';
+    return shown;
 }
 
 } // namespace messagetext

@@ -1,8 +1,11 @@
 #include "ui/messages.h"
 
+#include "patterns/messagetext.h"
 #include "ui/ownerwindow.h"
 
 #include <QShowEvent>
+
+#include <string_view>
 
 std::function<void(const Message &)> messageHook;
 
@@ -43,7 +46,7 @@ QString WithFullStop(const QString &text)
 {
     // Compared as bytes, as the text is stored.
     const QByteArray bytes = text.toUtf8();
-    if (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) > '.')
+    if (messagetext::NeedsFullStop(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
         return text + '.';
     return text;
 }

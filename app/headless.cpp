@@ -1,0 +1,400 @@
+#include "app/headless.h"
+
+#include "engine/bitboard.h"
+#include "engine/boardstate.h"
+#include "engine/history.h"
+#include "patterns/fileerror.h"
+#include "patterns/formats.h"
+#include "patterns/messagetext.h"
+#include "patterns/patternfile.h"
+#include "patterns/rule.h"
+#include "patterns/safefile.h"
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <getopt.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view Synopsis =
+    "Usage: tessaly --headless [--rule RULE] [--generations N] [--csv FILE]\n"
+    "                          [--output FILE] [--stop-on-repeat] PATTERN\n";
+
+constexpr std::string_view Details =
+    "Runs the pattern file PATTERN (any file the window loads) without windows\n"
+    "and prints one line: \"generations G, alive A, period K from generation S\"\n"
+    "(the board of generation S comes back at S + K, and at no generation\n"
+    "before S does a board come back) or \"generations G, alive A, no period\n"
+    "found\".\n"
+    "  --rule RULE       B3/S23 or 23/3, with V at the end for the four\n"
+    "                    orthogonal neighbours (default: the file's own rule,\n"
+    "                    else Game of Life)\n"
+    "  --generations N   how many generations to compute (default 100)\n"
+    "  --csv FILE        write generation,alive,births,deaths,changes for\n"
+    "                    every generation to FILE (\"-\": standard output)\n"
+    "  --output FILE     write the last board to FILE: RLE for a name ending\n"
+    "                    in .rle, else the program's own format\n"
+    "  --stop-on-repeat  end at the first board seen before\n"
+    "  --help            show this text\n";
+
+constexpr std::uint64_t DefaultGenerations = 100;
+
+// A wrong command line; what() says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::optional<Rule> rule;
+    std::uint64_t generations = DefaultGenerations;
+    std::optional<std::string> csv;
+    std::optional<std::string> output;
+    bool stopOnRepeat = false;
+    bool help = false;
+    std::string pattern;
+};
+
+// getopt_long's codes for the options; above every character, so that an
+// unknown short option ("-r") is never taken for one of them.
+enum OptionCode : int {
+    HeadlessCode = 256,
+    RuleCode,
+    GenerationsCode,
+    CsvCode,
+    OutputCode,
+    StopOnRepeatCode,
+    HelpCode,
+};
+
+const option LongOptions[] = {
+    {"headless", no_argument, nullptr, HeadlessCode},
+    {"rule", required_argument, nullptr, RuleCode},
+    {"generations", required_argument, nullptr, GenerationsCode},
+    {"csv", required_argument, nullptr, CsvCode},
+    {"output", required_argument, nullptr, OutputCode},
+    {"stop-on-repeat", no_argument, nullptr, StopOnRepeatCode},
+    {"help", no_argument, nullptr, HelpCode},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + messagetext::Shown(text) + "'";
+}
+
+std::string OptionName(int code)
+{
+    for (const option &entry : LongOptions)
+        if (entry.name && entry.val == code)
+            return std::string("--") + entry.name;
+    return {};
+}
+
+// Why getopt_long refused `argument` ("--name" or "--name=value").
+std::string UnknownLongOption(std::string_view argument)
+{
+    if (!argument.starts_with("--") || argument.size() == 2 || argument[2] == '=')
+        return "unknown option " + Quoted(argument) + ".";
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    std::string fitting;
+    int count = 0;
+    for (const option &entry : LongOptions) {
+        if (entry.name && std::string_view(entry.name).starts_with(name)) {
+            fitting += (count++ == 0 ? "" : ", ") + std::string("--") + entry.name;
+        }
+    }
+    if (count > 1)
+        return "ambiguous option " + Quoted(argument) + " (" + fitting + ").";
+    return "unknown option " + Quoted(argument) + ".";
+}
+
+std::uint64_t GenerationsFrom(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        throw UsageError("--generations takes a whole number from 0 up, not " + Quoted(text) + ".");
+    return value;
+}
+
+Rule RuleFrom(std::string_view text)
+{
+    try {
+        return ParseRule(text);
+    } catch (const FileError &error) {
+        throw UsageError(messagetext::WithFullStop(error.what()));
+    }
+}
+
+std::string FileNameFrom(int code, const char *text)
+{
+    if (*text == '\0')
+        throw UsageError(OptionName(code) + " takes a file name.");
+    return text;
+}
+
+// The options, with getopt_long (the GNU C library's): long options only,
+// "--name value" or "--name=value", any unambiguous abbreviation, options
+// and the pattern in any order, "--" before a pattern whose name starts
+// with "-".
+Options ParseOptions(int argc, char **argv)
+{
+    Options options;
+    std::vector<std::string> patterns;
+    opterr = 0;  // the messages are ours
+    optind = 0;  // starts the parse afresh
+    for (;;) {
+        const int code = getopt_long(argc, argv, ":", LongOptions, nullptr);
+        if (code == -1)
+            break;
+        switch (code) {
+        case HeadlessCode:
+            break;
+        case RuleCode:
+            options.rule = RuleFrom(optarg);
+            break;
+        case GenerationsCode:
+            options.generations = GenerationsFrom(optarg);
+            break;
+        case CsvCode:
+            options.csv = FileNameFrom(code, optarg);
+            break;
+        case OutputCode:
+            options.output = FileNameFrom(code, optarg);
+            break;
+        case StopOnRepeatCode:
+            options.stopOnRepeat = true;
+            break;
+        case HelpCode:
+            options.help = true;
+            break;
+        case ':':
+            throw UsageError(OptionName(optopt) + " takes a value.");
+        default:
+            // An option given a value it takes none of ("--help=1"), an unknown
+            // option, or an abbreviation that fits more than one.
+            if (!OptionName(optopt).empty())
+                throw UsageError(OptionName(optopt) + " takes no value.");
+            if (optopt != 0)
+                throw UsageError("unknown option " + Quoted(std::string("-") + char(optopt)) + ".");
+            throw UsageError(UnknownLongOption(argv[optind - 1]));
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        patterns.emplace_back(argv[i]);
+    if (options.help)
+        return options;
+    if (patterns.empty())
+        throw UsageError("no pattern file named.");
+    if (patterns.size() > 1)
+        throw UsageError("one pattern file only, not " + Quoted(patterns[0]) + " and " + Quoted(patterns[1]) + ".");
+    options.pattern = patterns[0];
+    return options;
+}
+
+// The error a failed write to a stream raises, worded as for a file.
+void CheckStream(const std::ostream &stream)
+{
+    if (!stream)
+        throw FileError(PatternErrorText(errno != 0 ? errno : EIO, "-"));
+}
+
+// The rows "generation,alive,births,deaths,changes", collected for a file
+// written as a whole at the end, or passed on in blocks to a stream.
+class CsvWriter {
+public:
+    explicit CsvWriter(std::ostream *stream) : stream_(stream)
+    {
+        text_ = "generation,alive,births,deaths,changes\n";
+    }
+
+    void Row(std::uint64_t generation, std::uint32_t alive, std::uint32_t births, std::uint32_t deaths)
+    {
+        // Up to 20 digits per number, and its separator.
+        char line[5 * 21];
+        char *end = line;
+        const auto put = [&](std::uint64_t value, char after) {
+            end = std::to_chars(end, end + 20, value).ptr;
+            *end++ = after;
+        };
+        put(generation, ',');
+        put(alive, ',');
+        put(births, ',');
+        put(deaths, ',');
+        put(std::uint64_t{births} + deaths, '\n');
+        text_.append(line, end);
+        if (stream_ && text_.size() >= BlockSize)
+            Flush();
+    }
+
+    // Passes what is collected on to the stream.
+    void Flush()
+    {
+        errno = 0;
+        stream_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        CheckStream(*stream_);
+        text_.clear();
+    }
+
+    const std::string &Text() const { return text_; }
+
+private:
+    static constexpr std::size_t BlockSize = 64 * 1024;
+
+    std::ostream *stream_;
+    std::string text_;
+};
+
+struct Outcome {
+    std::uint64_t generations = 0;
+    std::uint32_t alive = 0;
+    int period = 0;               // 0: none found
+    std::uint64_t periodFrom = 0; // the first generation of the cycle
+};
+
+std::uint32_t AliveCells(const BitBoard &board)
+{
+    std::uint32_t alive = 0;
+    for (const std::uint64_t row : board.rows)
+        alive += static_cast<std::uint32_t>(std::popcount(row));
+    return alive;
+}
+
+// Runs `board` on. The history holds every board since generation 0 until
+// one comes back: the first repeat, at generation g with period k, is the
+// one whose board equals that of g - k, and as no board came back before g,
+// g - k is the first generation of the cycle.
+Outcome Run(BitBoard &board, const Rule &rule, const Options &options, CsvWriter *csv)
+{
+    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood);
+    GenerationHistory history;
+    const Statistics unused{};
+
+    Outcome outcome;
+    outcome.alive = AliveCells(board);
+    if (csv)
+        csv->Row(0, outcome.alive, 0, 0);
+    history.Record(board, unused);
+    while (outcome.generations < options.generations) {
+        const StepCounts counts = stepper.Step(board);
+        ++outcome.generations;
+        outcome.alive = counts.alive;
+        if (csv)
+            csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
+        if (outcome.period == 0) {
+            outcome.period = history.Record(board, unused);
+            if (outcome.period != 0) {
+                outcome.periodFrom = outcome.generations - static_cast<std::uint64_t>(outcome.period);
+                if (options.stopOnRepeat)
+                    break;
+            }
+        }
+    }
+    return outcome;
+}
+
+bool EndsInRle(const std::string &name)
+{
+    constexpr std::string_view Rle = ".rle";
+    if (name.size() < Rle.size())
+        return false;
+    for (std::size_t i = 0; i < Rle.size(); ++i) {
+        const char c = name[name.size() - Rle.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != Rle[i])
+            return false;
+    }
+    return true;
+}
+
+void WriteFile(const std::string &path, std::string_view bytes)
+{
+    if (const int error = WriteWholeFile(path, bytes).error)
+        throw FileError(PatternErrorText(error, path));
+}
+
+std::string Summary(const Outcome &outcome)
+{
+    std::string line = "generations " + std::to_string(outcome.generations) + ", alive "
+        + std::to_string(outcome.alive) + ", ";
+    if (outcome.period != 0)
+        line += "period " + std::to_string(outcome.period) + " from generation "
+            + std::to_string(outcome.periodFrom);
+    else
+        line += "no period found";
+    return line + "\n";
+}
+
+int Execute(const Options &options, std::ostream &out)
+{
+    const Pattern pattern = ReadPatternAny(options.pattern);
+    Rule rule;
+    if (options.rule) {
+        rule = *options.rule;
+    } else if (pattern.rule) {
+        rule = *pattern.rule;
+    } else {
+        BoardState startup{};
+        ApplyStartupDefaults(startup);
+        rule = {startup.birth, startup.survive, startup.neighbourhood};
+    }
+
+    const bool csvToStream = options.csv && *options.csv == "-";
+    std::optional<CsvWriter> csv;
+    if (options.csv)
+        csv.emplace(csvToStream ? &out : nullptr);
+
+    BitBoard board = ToBits(pattern.grid);
+    const Outcome outcome = Run(board, rule, options, csv ? &*csv : nullptr);
+
+    if (csvToStream)
+        csv->Flush();
+    else if (csv)
+        WriteFile(*options.csv, csv->Text());
+    if (options.output) {
+        const Grid grid = FromBits(board);
+        WriteFile(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
+    }
+
+    errno = 0;
+    out << Summary(outcome);
+    out.flush();
+    CheckStream(out);
+    return 0;
+}
+
+} // namespace
+
+bool IsHeadless(int argc, char **argv)
+{
+    return argc > 1 && argv[1] == HeadlessOption;
+}
+
+int RunHeadless(int argc, char **argv, std::ostream &out, std::ostream &err)
+{
+    Options options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const UsageError &error) {
+        err << "tessaly: " << error.what() << '\n'
+            << Synopsis << "Try 'tessaly --headless --help' for the options.\n";
+        return 2;
+    }
+    if (options.help) {
+        out << Synopsis << Details;
+        out.flush();
+        return out ? 0 : 1;
+    }
+    try {
+        return Execute(options, out);
+    } catch (const FileError &error) {
+        err << messagetext::WithFullStop(error.what()) << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,388 @@
+// The program without windows, run as its own process (TESSALY_PROGRAM) with
+// no display in its environment: summaries, CSV rows against the plain
+// step, the last board in both formats, and the exit status and messages of
+// wrong command lines and files that cannot be read or written.
+#include "engine/boardstate.h"
+#include "patterns/formats.h"
+#include "patterns/patternfile.h"
+#include "support/boardtext.h"
+#include "support/files.h"
+#include "support/referencestep.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `tessaly --headless arguments...` in `folder`, with neither DISPLAY,
+// WAYLAND_DISPLAY nor QT_QPA_PLATFORM set. Standard output goes to
+// `outputFile` when one is named.
+Outcome Headless(const QString &folder, const QStringList &arguments, const QString &outputFile = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(TESSALY_PROGRAM), QStringList{"--headless"} + arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        outcome.err = "did not end normally: " + process.readAllStandardError();
+        return outcome;
+    }
+    outcome.status = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+QString BoardText(const Grid &grid)
+{
+    return QString::fromStdString(RowsOf(grid, 0, 0, BoardSize, BoardSize));
+}
+
+const QByteArray CsvHeader = "generation,alive,births,deaths,changes";
+
+// A random board and the reference state that runs it under the rule given
+// as counts.
+BoardState ReferenceState(std::uint64_t seed, const QString &birth, const QString &survive,
+                          Neighbourhood neighbourhood)
+{
+    BoardState state{};
+    state.current = RandomGrid(seed);
+    state.birth = TableOfCounts(birth);
+    state.survive = TableOfCounts(survive);
+    state.neighbourhood = neighbourhood;
+    return state;
+}
+
+} // namespace
+
+class TestHeadless : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void periods_data();
+    void periods();
+    void csvRowsFollowThePlainStep_data();
+    void csvRowsFollowThePlainStep();
+    void csvFileHasTheRowsOfTheStream();
+    void lastBoardReadsBack_data();
+    void lastBoardReadsBack();
+    void usageErrors_data();
+    void usageErrors();
+    void helpGoesToStandardOutput();
+    void fileErrors_data();
+    void fileErrors();
+    void fullStandardOutputFails();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString Path(const QString &name) const { return folder_->filePath(name); }
+};
+
+void TestHeadless::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void TestHeadless::periods_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("summary");
+
+    const QByteArray pulsar = "x = 13, y = 13, rule = B3/S23\n"
+                              "2b3o3b3o2b2$o4bobo4bo$o4bobo4bo$o4bobo4bo$2b3o3b3o2b2$2b3o3b3o2b$\n"
+                              "o4bobo4bo$o4bobo4bo$o4bobo4bo2$2b3o3b3o!\n";
+    const QByteArray figureEight = "#Life 1.06\n0 0\n1 0\n2 0\n0 1\n1 1\n2 1\n0 2\n1 2\n2 2\n"
+                                   "3 3\n4 3\n5 3\n3 4\n4 4\n5 4\n3 5\n4 5\n5 5\n";
+    const QByteArray pentadecathlon = "#Life 1.05\n#P -5 -1\n..*....*..\n**.****.**\n..*....*..\n";
+    const QByteArray glider = "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+    const QByteArray blockWithoutSurvival = "x = 2, y = 2, rule = B3/S\n2o$2o!\n";
+
+    QTest::newRow("still life, 100 generations by default") << "block.life" << QByteArray("xx\r\nxx\r\n")
+                                                            << QStringList{}
+                                                            << QByteArray("generations 100, alive 4, period 1 from generation 0");
+    QTest::newRow("L tromino: a block from generation 1")
+        << "tromino.life" << QByteArray("xx\nx\n") << QStringList{"--generations", "5"}
+        << QByteArray("generations 5, alive 4, period 1 from generation 1");
+    QTest::newRow("L tromino, stopping at the repeat")
+        << "tromino.life" << QByteArray("xx\nx\n") << QStringList{"--stop-on-repeat"}
+        << QByteArray("generations 2, alive 4, period 1 from generation 1");
+    QTest::newRow("blinker") << "blinker.cells" << QByteArray("!Name: Blinker\n.O.\n.O.\n.O.\n")
+                             << QStringList{"--stop-on-repeat"}
+                             << QByteArray("generations 2, alive 3, period 2 from generation 0");
+    QTest::newRow("pulsar") << "pulsar.rle" << pulsar << QStringList{"--stop-on-repeat", "--generations=50"}
+                            << QByteArray("generations 3, alive 48, period 3 from generation 0");
+    QTest::newRow("pulsar, running on") << "pulsar.rle" << pulsar << QStringList{"--generations", "31"}
+                                        << QByteArray("generations 31, alive 56, period 3 from generation 0");
+    QTest::newRow("figure eight") << "eight.lif" << figureEight << QStringList{"--stop-on-repeat"}
+                                  << QByteArray("generations 8, alive 18, period 8 from generation 0");
+    QTest::newRow("pentadecathlon") << "penta.lif" << pentadecathlon << QStringList{"--stop-on-repeat"}
+                                    << QByteArray("generations 15, alive 12, period 15 from generation 0");
+    QTest::newRow("glider before the edge") << "glider.rle" << glider
+                                            << QStringList{"--stop-on-repeat", "--generations", "100"}
+                                            << QByteArray("generations 100, alive 5, no period found");
+    QTest::newRow("no generation") << "glider.rle" << glider << QStringList{"--generations", "0"}
+                                   << QByteArray("generations 0, alive 5, no period found");
+    QTest::newRow("the file's own rule") << "b3s.rle" << blockWithoutSurvival << QStringList{"--stop-on-repeat"}
+                                         << QByteArray("generations 2, alive 0, period 1 from generation 1");
+    QTest::newRow("--rule over the file's own")
+        << "b3s.rle" << blockWithoutSurvival << QStringList{"--rule", "23/3", "--stop-on-repeat"}
+        << QByteArray("generations 1, alive 4, period 1 from generation 0");
+    // Four neighbours: the ends have one each and die, then the middle cell
+    // has none left; no dead cell ever has three. With eight it would turn.
+    QTest::newRow("four-cell neighbourhood") << "blinker.cells" << QByteArray(".O.\n.O.\n.O.\n")
+                                             << QStringList{"--rule", "B3/S2V", "--stop-on-repeat"}
+                                             << QByteArray("generations 3, alive 0, period 1 from generation 2");
+}
+
+// The summary line, for patterns of every format the window loads.
+void TestHeadless::periods()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, summary);
+
+    QVERIFY(PutFile(Path(fileName), contents));
+    const Outcome outcome = Headless(folder_->path(), arguments << fileName);
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.out, summary + '\n');
+    QCOMPARE(outcome.status, 0);
+}
+
+void TestHeadless::csvRowsFollowThePlainStep_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<int>("neighbourhood");
+
+    QTest::newRow("start-up rule") << QStringList{} << "3" << "23" << int(EightCell);
+    QTest::newRow("B36/S23") << QStringList{"--rule", "B36/S23"} << "36" << "23" << int(EightCell);
+    QTest::newRow("/2, survival counts first") << QStringList{"--rule", "/2"} << "2" << "" << int(EightCell);
+    QTest::newRow("B1/S13V") << QStringList{"--rule", "B1/S13V"} << "1" << "13" << int(FourCell);
+}
+
+// Generation 0 is the board as loaded; every later row has that
+// generation's births and deaths, as the plain cell-by-cell step counts them,
+// and the last board is the plain step's.
+void TestHeadless::csvRowsFollowThePlainStep()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, birth);
+    QFETCH(QString, survive);
+    QFETCH(int, neighbourhood);
+
+    constexpr int Generations = 30;
+    BoardState state = ReferenceState(7, birth, survive, Neighbourhood(neighbourhood));
+    QVERIFY(PutFile(Path("soup.life"), QByteArray::fromStdString(EncodePattern(state.current))));
+    const Outcome outcome = Headless(folder_->path(), arguments << "--generations" << QString::number(Generations)
+                                                                << "--csv" << "-" << "--output" << "last.life"
+                                                                << "soup.life");
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.status, 0);
+
+    const QList<QByteArray> lines = outcome.out.split('\n');
+    QCOMPARE(lines.size(), Generations + 4); // header, rows 0..30, summary, ""
+    QCOMPARE(lines[0], CsvHeader);
+    QCOMPARE(lines[1], "0," + QByteArray::number(LiveCells(state.current)) + ",0,0,0");
+    for (int generation = 1; generation <= Generations; ++generation) {
+        const Statistics before = state.statistics;
+        ReferenceStep(state);
+        const int births = state.statistics.births - before.births;
+        const int deaths = state.statistics.deaths - before.deaths;
+        const QByteArray row = QString::asprintf("%d,%d,%d,%d,%d", generation, state.statistics.alive, births,
+                                                 deaths, int(state.statistics.changes))
+                                   .toLatin1();
+        QCOMPARE(lines[generation + 1], row);
+    }
+    QVERIFY2(lines[Generations + 2].startsWith("generations 30, alive " + QByteArray::number(state.statistics.alive)
+                                               + ", "),
+             lines[Generations + 2].constData());
+    QCOMPARE(lines[Generations + 3], QByteArray());
+    QCOMPARE(BoardText(ReadPatternFile(Path("last.life").toStdString())), BoardText(state.current));
+}
+
+// A CSV file gets the same rows, and standard output only the summary.
+void TestHeadless::csvFileHasTheRowsOfTheStream()
+{
+    QVERIFY(PutFile(Path("soup.life"), QByteArray::fromStdString(EncodePattern(RandomGrid(11)))));
+    const Outcome toStream = Headless(folder_->path(), {"--generations", "12", "--csv", "-", "soup.life"});
+    const Outcome toFile = Headless(folder_->path(), {"--generations", "12", "--csv", "rows.csv", "soup.life"});
+    QCOMPARE(toStream.status, 0);
+    QCOMPARE(toFile.status, 0);
+    QCOMPARE(toFile.out.count('\n'), 1);
+    QCOMPARE(Contents(Path("rows.csv")) + toFile.out, toStream.out);
+    QVERIFY(Contents(Path("rows.csv")).startsWith(CsvHeader + "\n0,"));
+}
+
+void TestHeadless::lastBoardReadsBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("rle");
+
+    QTest::newRow("RLE") << "last.rle" << true;
+    QTest::newRow("RLE, upper case") << "LAST.RLE" << true;
+    QTest::newRow("own format") << "last.life" << false;
+    QTest::newRow("own format, no extension") << "last" << false;
+    QTest::newRow("own format, .rle not at the end") << "last.rle.txt" << false;
+}
+
+// The last board, written in the format the name asks for, reads back as the
+// plain step's board; RLE keeps the rule of the run.
+void TestHeadless::lastBoardReadsBack()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, rle);
+
+    BoardState state = ReferenceState(3, "36", "23", EightCell);
+    QVERIFY(PutFile(Path("soup.life"), QByteArray::fromStdString(EncodePattern(state.current))));
+    const Outcome outcome = Headless(folder_->path(),
+                                     {"--rule", "B36/S23", "--generations", "20", "--output", fileName, "soup.life"});
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.status, 0);
+    for (int generation = 0; generation < 20; ++generation)
+        ReferenceStep(state);
+
+    const QByteArray bytes = Contents(Path(fileName));
+    QCOMPARE(DetectFormat(bytes.toStdString(), fileName.toStdString()) == PatternFormat::Rle, rle);
+    Pattern written;
+    try {
+        written = ReadPatternAny(Path(fileName).toStdString());
+    } catch (const FileError &error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(BoardText(written.grid), BoardText(state.current));
+    if (rle) {
+        QVERIFY(written.rule.has_value());
+        QCOMPARE(TableText(written.rule->birth), QStringLiteral("000100100"));
+        QCOMPARE(TableText(written.rule->survive), QStringLiteral("001100000"));
+        QCOMPARE(int(written.rule->neighbourhood), int(EightCell));
+    } else {
+        QCOMPARE(bytes.size(), 3720);
+    }
+}
+
+void TestHeadless::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "p.life"}
+                                    << QByteArray("unknown option '--frobnicate'.");
+    QTest::newRow("unknown short option") << QStringList{"-g", "5", "p.life"} << QByteArray("unknown option '-g'.");
+    QTest::newRow("ambiguous abbreviation") << QStringList{"--h", "p.life"}
+                                            << QByteArray("ambiguous option '--h' (--headless, --help).");
+    QTest::newRow("value for a switch") << QStringList{"--stop-on-repeat=yes", "p.life"}
+                                        << QByteArray("--stop-on-repeat takes no value.");
+    QTest::newRow("no pattern") << QStringList{"--generations", "5"} << QByteArray("no pattern file named.");
+    QTest::newRow("two patterns") << QStringList{"a.life", "b.rle"}
+                                  << QByteArray("one pattern file only, not 'a.life' and 'b.rle'.");
+    QTest::newRow("no value") << QStringList{"p.life", "--generations"} << QByteArray("--generations takes a value.");
+    for (const char *count : {"ten", "-5", "12x", "", "18446744073709551616"}) {
+        QTest::addRow("generations '%s'", count)
+            << QStringList{"--generations", count, "p.life"}
+            << "--generations takes a whole number from 0 up, not '" + QByteArray(count) + "'.";
+    }
+    QTest::newRow("rule with more states") << QStringList{"--rule", "23/3/3", "p.life"}
+                                           << QByteArray("The rule \"23/3/3\" is not a two-state life-like rule.");
+    QTest::newRow("count beyond four neighbours")
+        << QStringList{"--rule=B5/S2V", "p.life"}
+        << QByteArray("The rule \"B5/S2V\" counts 5 live neighbours, but the four-cell neighbourhood has only 4.");
+    QTest::newRow("empty CSV name") << QStringList{"--csv=", "p.life"} << QByteArray("--csv takes a file name.");
+    QTest::newRow("empty output name") << QStringList{"--output", "", "p.life"}
+                                       << QByteArray("--output takes a file name.");
+}
+
+// Exit status 2, the reason and the usage on standard error, nothing on
+// standard output, and nothing read: p.life does not exist.
+void TestHeadless::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Outcome outcome = Headless(folder_->path(), arguments);
+    QCOMPARE(outcome.status, 2);
+    QCOMPARE(outcome.out, QByteArray());
+    const QList<QByteArray> lines = outcome.err.split('\n');
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines[0], "tessaly: " + message);
+    QVERIFY2(lines[1].startsWith("Usage: tessaly --headless "), lines[1].constData());
+    QVERIFY2(outcome.err.endsWith("Try 'tessaly --headless --help' for the options.\n"), outcome.err.constData());
+}
+
+void TestHeadless::helpGoesToStandardOutput()
+{
+    const Outcome outcome = Headless(folder_->path(), {"--help"});
+    QCOMPARE(outcome.err, QByteArray());
+    QVERIFY2(outcome.out.startsWith("Usage: tessaly --headless "), outcome.out.constData());
+    QVERIFY(outcome.out.contains("--stop-on-repeat  "));
+    QCOMPARE(outcome.status, 0);
+}
+
+void TestHeadless::fileErrors_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of p.rle
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray glider = "x = 3, y = 3\nbo$2bo$3o!\n";
+    QTest::newRow("missing file") << glider << QStringList{"missing.rle"} << QByteArray("File not found.");
+    QTest::newRow("missing folder") << glider << QStringList{"nowhere/p.rle"} << QByteArray("Invalid filename.");
+    QTest::newRow("fault in the file") << QByteArray("#C c\nx = 3, y = 3\n2o%\n") << QStringList{"p.rle"}
+                                       << QByteArray("RLE line 3: unexpected character '%'.");
+    QTest::newRow("too large") << QByteArray("x = 120, y = 80, rule = B3/S23\n120o!\n") << QStringList{"p.rle"}
+                               << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 60 \xC3\x97 60.");
+    QTest::newRow("rule the board cannot run") << QByteArray("x = 1, y = 1, rule = 23/3/3\no!\n")
+                                               << QStringList{"p.rle"}
+                                               << QByteArray("The rule \"23/3/3\" is not a two-state life-like rule.");
+    QTest::newRow("CSV into a missing folder") << glider << QStringList{"--csv", "nowhere/rows.csv", "p.rle"}
+                                               << QByteArray("Invalid filename.");
+    QTest::newRow("board into a missing folder") << glider << QStringList{"--output", "nowhere/last.rle", "p.rle"}
+                                                 << QByteArray("Invalid filename.");
+    QTest::newRow("board onto a folder") << glider << QStringList{"--output", ".", "p.rle"}
+                                         << QByteArray("I/O error 21.");
+}
+
+// Exit status 1 and the error box's text on standard error; no summary.
+void TestHeadless::fileErrors()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    QVERIFY(PutFile(Path("p.rle"), contents));
+    const Outcome outcome = Headless(folder_->path(), arguments);
+    QCOMPARE(outcome.err, message + '\n');
+    QCOMPARE(outcome.out, QByteArray());
+    QCOMPARE(outcome.status, 1);
+}
+
+// Rows that cannot be written to standard output end the run as a failed
+// file write does.
+void TestHeadless::fullStandardOutputFails()
+{
+    QVERIFY(PutFile(Path("p.rle"), "x = 3, y = 3\nbo$2bo$3o!\n"));
+    const Outcome outcome = Headless(folder_->path(), {"--csv", "-", "p.rle"}, "/dev/full");
+    QCOMPARE(outcome.err, QByteArray("I/O error 28.\n"));
+    QCOMPARE(outcome.status, 1);
+}
+
+QTEST_GUILESS_MAIN(TestHeadless)
+#include "tst_headless.moc"
