@@ -1,5 +1,6 @@
 // Time per operation of the desktop program's parts: painting the board, the
-// whole timer tick (generation, painting, statistics) and the bitmap export.
+// whole timer tick (generation, painting, statistics), the bitmap export and
+// the undoable steps.
 // The windows are created offscreen, as at start-up.
 #include "bench/boards.h"
 #include "engine/boardstate.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +73,41 @@ void BM_WriteBitmapFile(benchmark::State &state)
         WriteBitmapFile(path, Form1->Board->picture);
 }
 BENCHMARK(BM_WriteBitmapFile)->UseRealTime();
+
+// A click on a half-full board as the window handles it: the cell flipped,
+// painted and counted, and kept as an undoable step (a snapshot before and
+// after, compared, pushed). Once the stack is full each step also frees the
+// oldest. Reports the memory the stack holds per step.
+void BM_ClickAsUndoStep(benchmark::State &state)
+{
+    Form1->UndoStack->clear();
+    boardState.current = HalfFullBoard();
+    const std::size_t start = mallinfo2().uordblks;
+    int i = 0;
+    for (auto _ : state) {
+        Form1->BoardMouseDown(Qt::RightButton, {}, 10 * (i % 60) + 5, 10 * (i / 60 % 60) + 5);
+        ++i;
+    }
+    const double held = double(mallinfo2().uordblks - start);
+    state.counters["bytes_per_step"] = held / Form1->UndoStack->count();
+    state.counters["steps"] = Form1->UndoStack->count();
+    Form1->UndoStack->clear();
+}
+BENCHMARK(BM_ClickAsUndoStep);
+
+// An undo and a redo of a click, each putting a whole snapshot back.
+void BM_UndoRedo(benchmark::State &state)
+{
+    Form1->UndoStack->clear();
+    boardState.current = HalfFullBoard();
+    Form1->BoardMouseDown(Qt::RightButton, {}, 5, 5);
+    for (auto _ : state) {
+        Form1->Undo1Click();
+        Form1->Redo1Click();
+    }
+    Form1->UndoStack->clear();
+}
+BENCHMARK(BM_UndoRedo);
 
 } // namespace
 

@@ -192,6 +192,9 @@ void TForm1::CreateControls(QWidget *client)
     Timer->setTimerType(Qt::PreciseTimer);
     Timer->setInterval(200);
 
+    UndoStack = new QUndoStack(this);
+    UndoStack->setUndoLimit(UndoLimit);
+
     Open = new FileDialog(this, QFileDialog::AcceptOpen,
                           {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
                            RleFilter, QStringLiteral("Plaintext files (*.cells)"),
@@ -277,7 +280,15 @@ void TForm1::CreateMenus()
     file->addSeparator();
     Quit1 = item(file, "Quit", "Esc", {QKeySequence(Qt::Key_Escape)});
 
+    // Redo's key is shown the way "Save game as bmp" shows its own; Ctrl+Y,
+    // the other key, is not shown.
     EditMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    Undo1 = item(EditMenu, "Undo", "Ctrl+Z", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Redo1 = item(EditMenu, "Redo", "Shift+Ctrl+Z",
+                 {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Undo1->setEnabled(false);
+    Redo1->setEnabled(false);
+    EditMenu->addSeparator();
     Copy1 = item(EditMenu, "Copy", "Ctrl+C", {QKeySequence(Qt::CTRL | Qt::Key_C)});
     Paste1 = item(EditMenu, "Paste", "Ctrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V)});
 
@@ -307,7 +318,8 @@ void TForm1::CreateMenus()
 void TForm1::ShareShortcutsWith(QWidget *window)
 {
     for (QAction *action : {Newgame1, Opengamefile1, Savegamestate1, Savegameasbmp1, Quit1, Start1,
-                            Onestepforward1, Reset1, Randomseed1, Copy1, Paste1})
+                            Onestepforward1, Reset1, Randomseed1, Copy1, Paste1, Undo1,
+                            Redo1})
         window->addAction(action);
 }
 
@@ -318,30 +330,43 @@ void TForm1::ConnectHandlers()
     auto command = [this](void (TForm1::*handler)()) {
         return [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); };
     };
+    // The same as one undoable step.
+    auto undoable = [this](const char *text, void (TForm1::*handler)()) {
+        return [this, text, handler] {
+            RunCommand([this, text, handler] {
+                Undoable(QString::fromLatin1(text), [this, handler] { (this->*handler)(); });
+            });
+        };
+    };
     connect(Start_Button, &QPushButton::clicked, this, command(&TForm1::Start_ButtonClick));
     connect(Step_Button, &QPushButton::clicked, this, command(&TForm1::Step_ButtonClick));
-    connect(ComboBox1, &QComboBox::activated, this, command(&TForm1::ComboBox1Change));
-    connect(ComboBox2, &QComboBox::activated, this, command(&TForm1::ComboBox2Change));
+    connect(ComboBox1, &QComboBox::activated, this, undoable("Rule", &TForm1::ComboBox1Change));
+    connect(ComboBox2, &QComboBox::activated, this, undoable("Neighbourhood", &TForm1::ComboBox2Change));
     connect(TrackBar, &QSlider::valueChanged, this, command(&TForm1::TrackBarChange));
     connect(TrackBar, &QSlider::sliderReleased, this, command(&TForm1::TrackBarChange));
     connect(Timer, &QTimer::timeout, this, command(&TForm1::TimerTimer));
     connect(Board, &ImageControl::MouseDown, this, &TForm1::BoardMouseDown);
     connect(Board, &ImageControl::MouseMove, this, &TForm1::BoardMouseMove);
+    connect(Board, &ImageControl::MouseUp, this, &TForm1::BoardMouseUp);
     connect(Chart_Button, &ImageControl::MouseDown, this, &TForm1::Chart_ButtonMouseDown);
     connect(Chart_Button, &ImageControl::MouseUp, this, &TForm1::Chart_ButtonMouseUp);
 
-    connect(Newgame1, &QAction::triggered, this, command(&TForm1::Newgame1Click));
-    connect(Opengamefile1, &QAction::triggered, this, command(&TForm1::Opengamefile1Click));
+    connect(Newgame1, &QAction::triggered, this, undoable("New game", &TForm1::Newgame1Click));
+    connect(Opengamefile1, &QAction::triggered, this, undoable("Load", &TForm1::Opengamefile1Click));
     connect(Savegamestate1, &QAction::triggered, this, command(&TForm1::Savegamestate1Click));
     connect(Savegameasbmp1, &QAction::triggered, this, command(&TForm1::Savegameasbmp1Click));
     connect(Quit1, &QAction::triggered, this, command(&TForm1::Quit1Click));
     connect(Start1, &QAction::triggered, this, command(&TForm1::Start_ButtonClick));
     connect(Onestepforward1, &QAction::triggered, this, command(&TForm1::Step_ButtonClick));
-    connect(Reset1, &QAction::triggered, this, command(&TForm1::Reset1Click));
-    connect(Randomseed1, &QAction::triggered, this, command(&TForm1::Randomseed1Click));
+    connect(Reset1, &QAction::triggered, this, undoable("Reset", &TForm1::Reset1Click));
+    connect(Randomseed1, &QAction::triggered, this, undoable("Random seed", &TForm1::Randomseed1Click));
+    connect(Undo1, &QAction::triggered, this, command(&TForm1::Undo1Click));
+    connect(Redo1, &QAction::triggered, this, command(&TForm1::Redo1Click));
+    connect(UndoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
     connect(About2, &QAction::triggered, this, command(&TForm1::About2Click));
     connect(Copy1, &QAction::triggered, this, command(&TForm1::Copy1Click));
-    connect(Paste1, &QAction::triggered, this, command(&TForm1::Paste1Click));
+    connect(Paste1, &QAction::triggered, this, undoable("Paste", &TForm1::Paste1Click));
 }
 
 void TForm1::SetPanel(int index, const QString &text)
@@ -426,7 +451,7 @@ void TForm1::RefreshRecentFiles()
         shown.replace('&', QStringLiteral("&&"));
         QAction *entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         entry->setEnabled(FileExists(LocalPath(path)));
-        connect(entry, &QAction::triggered, this, [this, path] { RunCommand([&] { OpenPatternFile(path); }); });
+        connect(entry, &QAction::triggered, this, [this, path] { RunCommand([&] { Undoable(QStringLiteral("Load"), [&] { OpenPatternFile(path); }); }); });
     }
     RecentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -445,7 +470,7 @@ void TForm1::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // Opened once the drop has ended: an error box must not keep the
     // program the file came from waiting for the drop's answer.
-    QTimer::singleShot(0, this, [this, path] { RunCommand([&] { OpenPatternFile(path); }); });
+    QTimer::singleShot(0, this, [this, path] { RunCommand([&] { Undoable(QStringLiteral("Load"), [&] { OpenPatternFile(path); }); }); });
 }
 
 void TForm1::ShowLoadedName(const QString &path)
@@ -575,20 +600,46 @@ void TForm1::About2Click()
     About->exec();
 }
 
-void TForm1::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+// Any button's press flips the cell under the pointer. The left button's
+// starts a stroke, which paints until its release and is one undoable step;
+// another button's press is a step of its own, or part of the stroke going.
+void TForm1::BoardMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     const QPoint cell = CellFromPixel(x, y);
-    ToggleCell(boardState, cell.x(), cell.y());
+    if (button == Qt::LeftButton) {
+        FinishStroke();
+        strokeBefore_ = Snapshot();
+        stroke_.Start(boardState, cell.x(), cell.y());
+        // The stroke is a step to undo from here on, and it ends what there
+        // was to redo.
+        Undo1->setEnabled(true);
+        Redo1->setEnabled(false);
+    } else if (strokeBefore_) {
+        ToggleCell(boardState, cell.x(), cell.y());
+    } else {
+        Undoable(QStringLiteral("Draw"), [&] { ToggleCell(boardState, cell.x(), cell.y()); });
+    }
     PaintCells(*Board, boardState.current);
     BoardChanged();
 }
 
 void TForm1::BoardMouseMove(Qt::KeyboardModifiers, int x, int y)
 {
+    const QPoint passed = PointerCell(x, y);
+    if (stroke_.MoveTo(boardState, passed.x(), passed.y())) {
+        PaintCells(*Board, boardState.current);
+        BoardChanged();
+    }
     const QPoint cell = CellFromPixel(x, y);
     const int count = CountNeighbours(boardState, cell.x(), cell.y());
     SetPanel(0, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
     SetPanel(1, QStringLiteral("Neighbours: %1").arg(count));
+}
+
+void TForm1::BoardMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
+{
+    if (button == Qt::LeftButton)
+        FinishStroke();
 }
 
 void TForm1::Chart_ButtonMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
@@ -655,6 +706,57 @@ void TForm1::Paste1Click()
         throw FileError("The clipboard holds no pattern");
     const std::string_view bytes(text.constData(), std::size_t(text.size()));
     LoadPattern(DecodePattern(bytes, LooksLikePlaintext(bytes) ? "clipboard.cells" : ""), QStringLiteral("clipboard"));
+}
+
+void TForm1::Undo1Click()
+{
+    FinishStroke();
+    StopRun();
+    UndoStack->undo();
+}
+
+void TForm1::Redo1Click()
+{
+    FinishStroke();
+    StopRun();
+    UndoStack->redo();
+}
+
+UndoSnapshot TForm1::Snapshot() const
+{
+    return TakeSnapshot(boardState, ruleShown_, windowTitle());
+}
+
+void TForm1::Restore(const UndoSnapshot &snapshot)
+{
+    PutBack(snapshot, boardState);
+    ruleShown_ = snapshot.ruleEntry;
+    ComboBox1->setCurrentIndex(ruleShown_);
+    ComboBox2->setCurrentIndex(boardState.neighbourhood == FourCell ? 1 : 0);
+    setWindowTitle(snapshot.caption);
+    PaintCells(*Board, boardState.current);
+    BoardChanged();
+}
+
+void TForm1::PushStep(const QString &text, UndoSnapshot before)
+{
+    UndoSnapshot after = Snapshot();
+    if (SameSnapshot(before, after))
+        return;
+    UndoStack->push(new UndoStep(text, std::move(before), std::move(after),
+                                 [this](const UndoSnapshot &snapshot) { Restore(snapshot); }));
+}
+
+void TForm1::FinishStroke()
+{
+    stroke_.Finish();
+    if (!strokeBefore_)
+        return;
+    UndoSnapshot before = std::move(*strokeBefore_);
+    strokeBefore_.reset();
+    PushStep(QStringLiteral("Draw"), std::move(before));
+    Undo1->setEnabled(UndoStack->canUndo());
+    Redo1->setEnabled(UndoStack->canRedo());
 }
 
 void TForm1::StopRun()

@@ -5,6 +5,8 @@
 #include "engine/boardstate.h"
 #include "engine/random.h"
 #include "patterns/formats.h"
+#include "engine/stroke.h"
+#include "ui/undostep.h"
 #include "view/imagecontrol.h"
 
 #include <QAction>
@@ -17,8 +19,10 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <array>
+#include <optional>
 
 class FileDialog;
 
@@ -69,6 +73,9 @@ public:
     FileDialog *Save;
     FileDialog *SavePicture;
     RandomSource randomSource; // behind Random seed; seeded once
+    // The undoable steps, at most UndoLimit of them (about 2.2 KiB each).
+    QUndoStack *UndoStack;
+    static constexpr int UndoLimit = 1000;
 
     QAction *Newgame1;
     QAction *Opengamefile1;
@@ -79,6 +86,8 @@ public:
     QMenu *EditMenu;
     QAction *Copy1;
     QAction *Paste1;
+    QAction *Undo1;
+    QAction *Redo1;
     QAction *Start1;
     QAction *Onestepforward1;
     QAction *Reset1;
@@ -102,6 +111,7 @@ public:
     void About2Click();
     void BoardMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void BoardMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void BoardMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Chart_ButtonMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Chart_ButtonMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Opengamefile1Click();
@@ -126,6 +136,17 @@ public:
     // file, greyed out where the file is missing; the submenu itself is
     // greyed out while there is none. Runs whenever the File menu opens.
     void RefreshRecentFiles();
+    // Undo and Redo stop a run first, and finish a stroke still going.
+    void Undo1Click();
+    void Redo1Click();
+
+    // Runs `change` as one undoable step called `text`: what the window shows
+    // before and after it is kept, and a step is pushed only when something
+    // changed, also when `change` ends in an exception. A stroke still going
+    // is finished first, as a step of its own. Run within another step's
+    // change, `change` is part of that step.
+    template <typename Change>
+    void Undoable(const QString &text, Change &&change);
 
 protected:
     // While a list, a menu or another popup is open, its keys belong to it:
@@ -152,6 +173,38 @@ private:
     // The name of the pattern last loaded, without its extension ("glider"
     // for "glider.rle"): Copy gives it to the RLE it writes.
     QString patternName_;
+    UndoSnapshot Snapshot() const;
+    // Puts back what the snapshot holds, with the lists' entries, the
+    // caption and the picture, and lets the statistics follow the board.
+    void Restore(const UndoSnapshot &snapshot);
+    void PushStep(const QString &text, UndoSnapshot before);
+    // Pushes the step of the stroke going since the left button's press.
+    void FinishStroke();
+
+    Stroke stroke_;
+    std::optional<UndoSnapshot> strokeBefore_; // set from a left press on the board to its release
+    bool stepOpen_ = false; // an Undoable change is running
 };
+
+template <typename Change>
+void TForm1::Undoable(const QString &text, Change &&change)
+{
+    if (stepOpen_) {
+        change();
+        return;
+    }
+    FinishStroke();
+    UndoSnapshot before = Snapshot();
+    stepOpen_ = true;
+    try {
+        change();
+    } catch (...) {
+        stepOpen_ = false;
+        PushStep(text, std::move(before));
+        throw;
+    }
+    stepOpen_ = false;
+    PushStep(text, std::move(before));
+}
 
 extern TForm1 *Form1;

@@ -38,3 +38,9 @@ QPoint CellFromPixel(int x, int y)
 {
     return {x / 10, y / 10};
 }
+
+QPoint PointerCell(int x, int y)
+{
+    const auto down = [](int pixel) { return pixel >= 0 ? pixel / 10 : -((9 - pixel) / 10); };
+    return {down(x), down(y)};
+}

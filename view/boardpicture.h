@@ -25,3 +25,7 @@ void PaintCells(ImageControl &board, const Grid &cells);
 // The cell under a pointer position in the Board control's pixels; positions
 // outside the control give positions off the board.
 QPoint CellFromPixel(int x, int y);
+// The same rounded down also left of and above the board, where
+// CellFromPixel gives the first column or row to the nine pixels nearest to
+// it: what a stroke of the pointer paints.
+QPoint PointerCell(int x, int y);

@@ -35,9 +35,15 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ImageControl::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint at = event->position().toPoint();
+    // The left button is up, but its release never came here (a modal
+    // window opened meanwhile and took it): reported now, before the move.
+    if (captured_ && !(event->buttons() & Qt::LeftButton)) {
+        captured_ = false;
+        emit MouseUp(Qt::LeftButton, event->modifiers(), at.x(), at.y());
+    }
     if (!Reported(event))
         return;
-    const QPoint at = event->position().toPoint();
     emit MouseMove(event->modifiers(), at.x(), at.y());
 }
 

@@ -1,7 +1,9 @@
 // An image control: shows its picture unscaled from the top-left corner and
 // reports the mouse. A press of the left button captures the mouse, so moves
 // and the release are reported wherever they happen until the release; after
-// another button's press, reports stop at the control's edge.
+// another button's press, reports stop at the control's edge. A release
+// that went elsewhere (to a modal window opened meanwhile) is reported with
+// the next move.
 #pragma once
 
 #include <QImage>

@@ -807,6 +807,24 @@ class Scenarios(Session):
         self.expect_board(step(maze, cities))
 
 
+    def test_drag_undo_redo(self):
+        """One drag draws a glider, also the cell the pointer jumps over;
+        Ctrl+Z takes the whole stroke back and Ctrl+Shift+Z brings it again."""
+        self.start()
+        path = [(2, 1), (3, 2), (3, 3), (1, 3)]  # (2, 3) lies between the last two
+        run("xdotool", "mousemove", *map(str, self.cell_position(*path[0])), "mousedown", "1")
+        for cell in path[1:]:
+            time.sleep(0.1)
+            run("xdotool", "mousemove", *map(str, self.cell_position(*cell)))
+        time.sleep(0.1)
+        run("xdotool", "mouseup", "1")
+        self.expect_board(GLIDER)
+        self.key("ctrl+z")
+        self.expect_board(set())
+        self.key("ctrl+shift+z")
+        self.expect_board(GLIDER)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:

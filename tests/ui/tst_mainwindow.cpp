@@ -135,6 +135,8 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Save") << "File" << "Save game to file\tCtrl+S" << QKeySequence("Ctrl+S");
     QTest::newRow("Export") << "File" << "Save game as bmp\tShift+Ctrl+O" << QKeySequence("Ctrl+Shift+O");
     QTest::newRow("Quit") << "File" << "Quit\tEsc" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Undo") << "Edit" << "Undo\tCtrl+Z" << QKeySequence("Ctrl+Z");
+    QTest::newRow("Redo") << "Edit" << "Redo\tShift+Ctrl+Z" << QKeySequence("Ctrl+Shift+Z");
     QTest::newRow("Copy") << "Edit" << "Copy\tCtrl+C" << QKeySequence("Ctrl+C");
     QTest::newRow("Paste") << "Edit" << "Paste\tCtrl+V" << QKeySequence("Ctrl+V");
     QTest::newRow("Start") << "Game" << "Start\tSpace" << QKeySequence(Qt::Key_Space);
@@ -180,7 +182,7 @@ void TestMainWindow::menuLayout()
     }
     QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
                                  "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
-                                 "Edit:", "Copy", "Paste",
+                                 "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "Reset", "-", "Random seed",
                                  "Notify about stable states +checked",
                                  "Help:", "About"}));

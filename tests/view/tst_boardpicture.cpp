@@ -34,6 +34,8 @@ private slots:
     void lastRowAndColumnKeepBackground();
     void cellFromPixel_data();
     void cellFromPixel();
+    void pointerCell_data();
+    void pointerCell();
     void screenShowsPictureUnscaled();
 };
 
@@ -102,6 +104,27 @@ void TestBoardPicture::cellFromPixel()
     QFETCH(QPoint, pixel);
     QFETCH(QPoint, cell);
     QCOMPARE(CellFromPixel(pixel.x(), pixel.y()), cell);
+}
+
+void TestBoardPicture::pointerCell_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("first cell") << QPoint(0, 9) << QPoint(0, 0);
+    QTest::newRow("last cell") << QPoint(599, 590) << QPoint(59, 59);
+    QTest::newRow("just left") << QPoint(-1, 5) << QPoint(-1, 0);
+    QTest::newRow("ten left") << QPoint(-10, 5) << QPoint(-1, 0);
+    QTest::newRow("eleven left") << QPoint(-11, 5) << QPoint(-2, 0);
+    QTest::newRow("just above") << QPoint(25, -3) << QPoint(2, -1);
+    QTest::newRow("far above") << QPoint(25, -1000) << QPoint(2, -100);
+    QTest::newRow("past the right") << QPoint(600, 0) << QPoint(60, 0);
+}
+
+void TestBoardPicture::pointerCell()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QPoint, cell);
+    QCOMPARE(PointerCell(pixel.x(), pixel.y()), cell);
 }
 
 void TestBoardPicture::screenShowsPictureUnscaled()

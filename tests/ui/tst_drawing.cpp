@@ -1,0 +1,198 @@
+#include "support/boardtext.h"
+#include "support/program.h"
+
+#include <QtTest>
+
+namespace {
+
+// Mouse events as the window system hands them to the board.
+void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    ImageControl *board = Form1->Board;
+    QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(board, &event);
+}
+
+// A press of `button` at the path's first point, moves to the others with the
+// button held, and the release at the last.
+void Drag(const QList<QPoint> &path, Qt::MouseButton button = Qt::LeftButton)
+{
+    Send(QEvent::MouseButtonPress, path.first(), button, button);
+    for (qsizetype i = 1; i < path.size(); ++i)
+        Send(QEvent::MouseMove, path[i], Qt::NoButton, button);
+    Send(QEvent::MouseButtonRelease, path.last(), button, Qt::NoButton);
+}
+
+// The board's cells as the picture shows them.
+Grid ShownCells()
+{
+    Grid shown{};
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y)
+            shown[CellIndex(x, y)] = (Form1->Board->picture.pixel(10 * x + 5, 10 * y + 5) & 0xFFFFFF) == 0;
+    return shown;
+}
+
+} // namespace
+
+class TestDrawing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strokes_data();
+    void strokes();
+    void pictureFollowsTheStroke();
+    void readoutDuringStroke();
+    void dragWithTheMouse();
+    void otherButtonsFlipOneCell();
+    void keyDuringStrokeEndsIt();
+    void releaseTakenByModalWindow();
+};
+
+void TestDrawing::strokes_data()
+{
+    QTest::addColumn<QString>("board");       // live cells before, from (0, 0)
+    QTest::addColumn<QList<QPoint>>("path");  // pixels of the board control
+    QTest::addColumn<QString>("result");      // from (0, 0)
+
+    QTest::newRow("a click") << "" << QList<QPoint>{{15, 25}} << "/../.x";
+    QTest::newRow("cell by cell") << "" << QList<QPoint>{{5, 5}, {15, 6}, {25, 4}, {25, 15}} << "xxx/..x";
+    QTest::newRow("within one cell") << "" << QList<QPoint>{{1, 1}, {5, 5}, {9, 9}} << "x";
+    // Two pointer positions five cells apart: the cells between are painted.
+    QTest::newRow("fast, shallow") << "" << QList<QPoint>{{5, 5}, {55, 25}} << "xx..../..xx../....xx";
+    QTest::newRow("fast, steep") << "" << QList<QPoint>{{5, 5}, {25, 55}}
+                                 << "x/x/.x/.x/..x/..x";
+    QTest::newRow("erasing") << "xxxxx/xxxxx" << QList<QPoint>{{5, 5}, {45, 5}, {45, 15}} << "/xxxx";
+    QTest::newRow("drawing over live cells") << ".x.x" << QList<QPoint>{{5, 5}, {45, 5}} << "xxxxx";
+    QTest::newRow("on the grid lines") << "" << QList<QPoint>{{10, 10}, {30, 10}} << "/.xxx";
+    // Out of the top and back in further right.
+    QTest::newRow("off the top and back") << "" << QList<QPoint>{{5, 5}, {5, -40}, {45, -40}, {45, 15}}
+                                          << "x...x/....x";
+    // Along the left edge just outside the board: nothing there is painted.
+    QTest::newRow("just left of the board")
+        << "" << QList<QPoint>{{5, 25}, {-3, 25}, {-3, 5}, {-3, 45}, {15, 45}} << "/../x/../xx";
+    QTest::newRow("back over the first cell") << "" << QList<QPoint>{{25, 5}, {5, 5}, {45, 5}, {25, 5}}
+                                              << "xxxxx";
+}
+
+void TestDrawing::strokes()
+{
+    QFETCH(QString, board);
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QString, result);
+    Program program;
+    boardState.current = GridFromText(board);
+    Drag(path);
+    QCOMPARE(RowsOf(boardState.current, 0, 0, 60, 60), RowsOf(GridFromText(result), 0, 0, 60, 60));
+    QCOMPARE(ShownCells(), boardState.current);
+    QCOMPARE(int(boardState.statistics.alive), LiveCells(boardState.current));
+    QCOMPARE(int(boardState.started), 0);
+    // The whole stroke is one step.
+    QCOMPARE(Form1->UndoStack->count(), 1);
+    Form1->Undo1->trigger();
+    QCOMPARE(RowsOf(boardState.current, 0, 0, 60, 60), RowsOf(GridFromText(board), 0, 0, 60, 60));
+}
+
+void TestDrawing::pictureFollowsTheStroke()
+{
+    Program program;
+    Send(QEvent::MouseButtonPress, {595, 595}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("..x"));
+    Send(QEvent::MouseMove, {575, 595}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("xxx"));
+    QCOMPARE(int(boardState.statistics.alive), 3);
+    // Out of the right edge and in again two rows higher.
+    Send(QEvent::MouseMove, {640, 595}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {640, 575}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {585, 575}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(RowsOf(ShownCells(), 57, 57, 3, 3), std::string(".xx/.../xxx"));
+    Send(QEvent::MouseButtonRelease, {585, 575}, Qt::LeftButton, Qt::NoButton);
+    // Moves after the release paint nothing.
+    Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(LiveCells(boardState.current), 5);
+    QCOMPARE(Form1->UndoStack->count(), 1);
+}
+
+void TestDrawing::readoutDuringStroke()
+{
+    Program program;
+    boardState.current = GridFromRows({"", ".x"});
+    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [3,1]"));
+    QCOMPARE(Form1->PanelText(1), QString("Neighbours: 2"));
+    Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [-1,1]"));
+    Send(QEvent::MouseButtonRelease, {-25, 5}, Qt::LeftButton, Qt::NoButton);
+}
+
+// Through the window system's path, with the window shown.
+void TestDrawing::dragWithTheMouse()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QTest::mousePress(Form1->Board, Qt::LeftButton, {}, QPoint(105, 105));
+    QTest::mouseMove(Form1->Board, QPoint(135, 115));
+    QTest::mouseMove(Form1->Board, QPoint(135, 145));
+    QTest::mouseRelease(Form1->Board, Qt::LeftButton, {}, QPoint(135, 145));
+    QCOMPARE(RowsOf(boardState.current, 10, 10, 4, 5), std::string("xx../..xx/...x/...x/...x"));
+    QTest::mouseMove(Form1->Board, QPoint(305, 305));
+    QCOMPARE(LiveCells(boardState.current), 7);
+}
+
+void TestDrawing::otherButtonsFlipOneCell()
+{
+    Program program;
+    Drag({{5, 5}, {25, 5}, {25, 25}}, Qt::RightButton);
+    Drag({{5, 35}, {55, 35}}, Qt::MiddleButton);
+    QCOMPARE(RowsOf(boardState.current, 0, 0, 6, 4), std::string("x...../....../....../x....."));
+    QCOMPARE(Form1->UndoStack->count(), 2);
+    // A right press during a left stroke flips its cell as part of the stroke.
+    Send(QEvent::MouseButtonPress, {105, 5}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonPress, {125, 5}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, {125, 5}, Qt::RightButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {105, 15}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, {105, 15}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(RowsOf(boardState.current, 10, 0, 3, 2), std::string("x.x/x.."));
+    QCOMPARE(Form1->UndoStack->count(), 3);
+    Form1->Undo1->trigger();
+    QCOMPARE(RowsOf(boardState.current, 10, 0, 3, 2), std::string(".../..."));
+}
+
+// A command's key pressed while drawing ends the stroke: the rest of the
+// drag paints nothing, and the stroke is a step of its own.
+void TestDrawing::keyDuringStrokeEndsIt()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(LiveCells(boardState.current), 0);
+    Send(QEvent::MouseMove, {45, 5}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, {45, 5}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(Form1->UndoStack->count(), 1);
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(RowsOf(boardState.current, 0, 0, 5, 1), std::string("xxx.."));
+}
+
+// A message box opened during a stroke (the run became stable) takes the
+// release: moves without the button held, once it has closed, paint nothing.
+void TestDrawing::releaseTakenByModalWindow()
+{
+    Program program;
+    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {15, 5}, Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, {35, 5}, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseMove, {35, 25}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(RowsOf(boardState.current, 0, 0, 4, 3), std::string("xx../..../...."));
+    QCOMPARE(Form1->UndoStack->count(), 1);
+    QVERIFY(!Form1->Redo1->isEnabled());
+    // Off the board, moves are no longer reported: the press has ended.
+    Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [4,3]"));
+}
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"
