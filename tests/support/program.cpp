@@ -29,5 +29,8 @@ bool Program::ShowActive()
 {
     Form1->show();
     Form1->activateWindow();
-    return QTest::qWaitForWindowActive(Form1);
+    // Not qWaitForWindowActive: a window counts as active there while a
+    // dialog it owns has the focus, also a dialog just closed, whose keys
+    // would then go nowhere.
+    return QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; });
 }
