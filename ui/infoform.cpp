@@ -14,7 +14,7 @@ TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
     Info_Form = this;
     setWindowTitle(QStringLiteral("Info"));
     setFont(FormFont());
-    resize(239, 200);
+    resize(239, 224);
     move(982, 249);
 
     QFont bold = font();
@@ -28,6 +28,7 @@ TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
         {40, "Cells dead", &Label11},       {64, "Total birdths", &Label12},
         {80, "Total deaths", &Label13},     {96, "Population factor", &Label14},
         {120, "Steps counter", &Label15},   {144, "Last cycle changes", &Label16},
+        {168, "Period:", &Label17},
     };
     for (const auto &row : rows) {
         auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
@@ -50,7 +51,7 @@ void SetValue(QLabel *label, const QString &text)
 }
 } // namespace
 
-void TInfo_Form::ShowStatistics(const Statistics &s)
+void TInfo_Form::ShowStatistics(const Statistics &s, int period)
 {
     const QChar separator = QLocale().decimalPoint().front();
     SetValue(Label9, QString::number(s.total));
@@ -61,6 +62,7 @@ void TInfo_Form::ShowStatistics(const Statistics &s)
     SetValue(Label14, FormatFactor(s.factor, separator));
     SetValue(Label15, QString::number(s.steps));
     SetValue(Label16, QString::number(s.changes));
+    SetValue(Label17, period != 0 ? QString::number(period) : QStringLiteral("-"));
 }
 
 QString FormatFactor(double factor, QChar separator)

@@ -1,5 +1,5 @@
 // The statistics window: the counters of the last generation and since the
-// last full reset, as labelled numbers.
+// last full reset, and the board's period, as labelled numbers.
 #pragma once
 
 #include "engine/boardstate.h"
@@ -14,8 +14,9 @@ class TInfo_Form : public QWidget {
 public:
     explicit TInfo_Form(QWidget *parent = nullptr);
 
-    // Shows the counters in the value labels.
-    void ShowStatistics(const Statistics &statistics);
+    // Shows the counters in the value labels, and the period of the board
+    // shown ("-" for 0: no repeat known).
+    void ShowStatistics(const Statistics &statistics, int period);
 
     QLabel *Label9;  // total
     QLabel *Label10; // alive
@@ -25,6 +26,7 @@ public:
     QLabel *Label14; // factor
     QLabel *Label15; // steps
     QLabel *Label16; // changes
+    QLabel *Label17; // period
 };
 
 extern TInfo_Form *Info_Form;

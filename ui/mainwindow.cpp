@@ -298,6 +298,9 @@ void TForm1::CreateMenus()
     Onestepforward1 = item(game, "One step forward", "Enter",
                            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Onestepforward1->setIcon(MenuPixmap(MenuPicture::StartDisc));
+    Onestepback1 = item(game, "One step back", "Shift+Enter",
+                        {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
+    Onestepback1->setEnabled(false);
     Reset1 = item(game, "Reset", "BkSp", {QKeySequence(Qt::Key_Backspace)});
     game->addSeparator();
     Randomseed1 = item(game, "Random seed", "R", {QKeySequence(Qt::Key_R)});
@@ -310,6 +313,11 @@ void TForm1::CreateMenus()
     auto *bullet = new QActionGroup(this);
     bullet->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     bullet->addAction(Notify);
+    NotifyRepeat = item(game, "Notify about repeating states", "", {});
+    NotifyRepeat->setCheckable(true);
+    auto *repeatBullet = new QActionGroup(this);
+    repeatBullet->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    repeatBullet->addAction(NotifyRepeat);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     About2 = item(help, "About", "", {});
@@ -318,7 +326,7 @@ void TForm1::CreateMenus()
 void TForm1::ShareShortcutsWith(QWidget *window)
 {
     for (QAction *action : {Newgame1, Opengamefile1, Savegamestate1, Savegameasbmp1, Quit1, Start1,
-                            Onestepforward1, Reset1, Randomseed1, Copy1, Paste1, Undo1,
+                            Onestepforward1, Onestepback1, Reset1, Randomseed1, Copy1, Paste1, Undo1,
                             Redo1})
         window->addAction(action);
 }
@@ -358,6 +366,7 @@ void TForm1::ConnectHandlers()
     connect(Quit1, &QAction::triggered, this, command(&TForm1::Quit1Click));
     connect(Start1, &QAction::triggered, this, command(&TForm1::Start_ButtonClick));
     connect(Onestepforward1, &QAction::triggered, this, command(&TForm1::Step_ButtonClick));
+    connect(Onestepback1, &QAction::triggered, this, command(&TForm1::Onestepback1Click));
     connect(Reset1, &QAction::triggered, this, undoable("Reset", &TForm1::Reset1Click));
     connect(Randomseed1, &QAction::triggered, this, undoable("Random seed", &TForm1::Randomseed1Click));
     connect(Undo1, &QAction::triggered, this, command(&TForm1::Undo1Click));
@@ -439,6 +448,7 @@ void TForm1::ApplyRule(const Rule &rule)
     SelectNeighbourhood(boardState, neighbourhood);
     if (Custom_Select)
         Custom_Select->ShowRule(rule.birth, rule.survive);
+    ForgetGenerations();
 }
 
 void TForm1::RefreshRecentFiles()
@@ -485,6 +495,7 @@ void TForm1::ShowLoadedName(const QString &path)
 
 void TForm1::BoardChanged()
 {
+    ForgetGenerations();
     CountCells(boardState);
     RefreshStatistics();
 }
@@ -520,15 +531,30 @@ void TForm1::Step_ButtonClick()
 
 void TForm1::TimerTimer()
 {
+    if (!history_)
+        history_ = std::make_unique<GenerationHistory>();
+    // The board a generation starts from, the first time since the boards
+    // were last forgotten.
+    if (history_->Size() == 0)
+        history_->Record(boardState.current, boardState.statistics);
+    const int periodBefore = history_->Period();
     StepGeneration(boardState);
+    history_->Record(boardState.current, boardState.statistics);
+    Onestepback1->setEnabled(true);
     PaintCells(*Board, boardState.current);
     RefreshStatistics();
     const Statistics &s = boardState.statistics;
+    const int period = history_->Period();
     if (s.changes == 0 && Notify->isChecked()) {
         StopRun();
         ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
                     s.alive != 0 ? QStringLiteral("That state is stable and there will be no futher changes.")
                                  : QStringLiteral("All cells are dead and there will be no futher changes."));
+    } else if (period >= 2 && period != periodBefore && NotifyRepeat->isChecked()) {
+        // Told once, when the repeat is found: a run started again goes on.
+        StopRun();
+        ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                    QStringLiteral("The pattern repeats every %1 generations.").arg(period));
     }
     if (boardState.stepPending) {
         StopRun();
@@ -583,11 +609,15 @@ void TForm1::ComboBox1Change()
         ApplyPreset(boardState, index);
     }
     ruleShown_ = index;
+    ForgetGenerations();
+    RefreshStatistics();
 }
 
 void TForm1::ComboBox2Change()
 {
     SelectNeighbourhood(boardState, ComboBox2->currentIndex());
+    ForgetGenerations();
+    RefreshStatistics();
 }
 
 void TForm1::Quit1Click()
@@ -708,6 +738,24 @@ void TForm1::Paste1Click()
     LoadPattern(DecodePattern(bytes, LooksLikePlaintext(bytes) ? "clipboard.cells" : ""), QStringLiteral("clipboard"));
 }
 
+void TForm1::Onestepback1Click()
+{
+    FinishStroke();
+    StopRun();
+    if (!history_ || !history_->StepBack(boardState.current, boardState.statistics))
+        return;
+    Onestepback1->setEnabled(history_->CanStepBack());
+    PaintCells(*Board, boardState.current);
+    RefreshStatistics();
+}
+
+void TForm1::ForgetGenerations()
+{
+    if (history_)
+        history_->Clear();
+    Onestepback1->setEnabled(false);
+}
+
 void TForm1::Undo1Click()
 {
     FinishStroke();
@@ -782,6 +830,7 @@ void TForm1::ResetAll()
     PaintBackground(*Board);
     PaintCells(*Board, boardState.current);
     ResetStatistics(boardState);
+    ForgetGenerations();
     RefreshStatistics();
     boardState.started = 0;
 }
@@ -789,6 +838,6 @@ void TForm1::ResetAll()
 void TForm1::RefreshStatistics()
 {
     if (Info_Form)
-        Info_Form->ShowStatistics(boardState.statistics);
+        Info_Form->ShowStatistics(boardState.statistics, history_ ? history_->Period() : 0);
     SetPanel(2, QStringLiteral("Step: %1").arg(boardState.statistics.steps));
 }

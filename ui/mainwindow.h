@@ -3,9 +3,10 @@
 #pragma once
 
 #include "engine/boardstate.h"
+#include "engine/history.h"
 #include "engine/random.h"
-#include "patterns/formats.h"
 #include "engine/stroke.h"
+#include "patterns/formats.h"
 #include "ui/undostep.h"
 #include "view/imagecontrol.h"
 
@@ -22,6 +23,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class FileDialog;
@@ -90,9 +92,11 @@ public:
     QAction *Redo1;
     QAction *Start1;
     QAction *Onestepforward1;
+    QAction *Onestepback1;
     QAction *Reset1;
     QAction *Randomseed1;
     QAction *Notify;
+    QAction *NotifyRepeat; // unchecked at start-up
     QAction *About2;
 
     // Handlers.
@@ -136,6 +140,9 @@ public:
     // file, greyed out where the file is missing; the submenu itself is
     // greyed out while there is none. Runs whenever the File menu opens.
     void RefreshRecentFiles();
+    // Stops the run and puts back the board of the generation before the one
+    // shown, with the run's counters as they were then.
+    void Onestepback1Click();
     // Undo and Redo stop a run first, and finish a stroke still going.
     void Undo1Click();
     void Redo1Click();
@@ -180,6 +187,13 @@ private:
     void PushStep(const QString &text, UndoSnapshot before);
     // Pushes the step of the stroke going since the left button's press.
     void FinishStroke();
+
+    // The boards remembered no longer lead to the board shown: after any
+    // change of the board other than a generation, and of the rule.
+    void ForgetGenerations();
+    // The latest generations, for their period and to step back; made by the
+    // first generation computed.
+    std::unique_ptr<GenerationHistory> history_;
 
     Stroke stroke_;
     std::optional<UndoSnapshot> strokeBefore_; // set from a left press on the board to its release

@@ -141,9 +141,11 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Paste") << "Edit" << "Paste\tCtrl+V" << QKeySequence("Ctrl+V");
     QTest::newRow("Start") << "Game" << "Start\tSpace" << QKeySequence(Qt::Key_Space);
     QTest::newRow("Step") << "Game" << "One step forward\tEnter" << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Step back") << "Game" << "One step back\tShift+Enter" << QKeySequence("Shift+Return");
     QTest::newRow("Reset") << "Game" << "Reset\tBkSp" << QKeySequence(Qt::Key_Backspace);
     QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
     QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
+    QTest::newRow("Notify repeats") << "Game" << "Notify about repeating states" << QKeySequence();
     QTest::newRow("About") << "Help" << "About" << QKeySequence();
 }
 
@@ -183,8 +185,9 @@ void TestMainWindow::menuLayout()
     QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
                                  "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
-                                 "Game:", "Start +pic", "One step forward +pic", "Reset", "-", "Random seed",
-                                 "Notify about stable states +checked",
+                                 "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
+                                 "Random seed", "Notify about stable states +checked",
+                                 "Notify about repeating states",
                                  "Help:", "About"}));
 }
 
