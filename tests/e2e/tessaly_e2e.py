@@ -824,6 +824,27 @@ class Scenarios(Session):
         self.key("ctrl+shift+z")
         self.expect_board(GLIDER)
 
+    def test_step_back(self):
+        """Shift+Enter goes back one generation at a time, also from a run,
+        which it pauses."""
+        self.start()
+        expected = generations(GLIDER, GAME_OF_LIFE, 100)
+        self.draw(GLIDER)
+        for n in range(1, 4):
+            self.key("Return")
+            self.expect_board(expected[n])
+        self.key("shift+Return", "shift+Return")
+        self.expect_board(expected[1])
+        self.key("space")
+        wait_for("the run", lambda: self.shown_cells() not in (expected[1], expected[2]))
+        self.key("shift+Return")
+        shown = self.shown_cells()
+        back = next(n for n in range(2, 100) if expected[n] == shown)
+        time.sleep(0.5)
+        self.assertEqual(self.shown_cells(), shown, "the run went on")
+        self.key("shift+Return")
+        self.expect_board(expected[back - 1])
+
 
 def main():
     global PROGRAM
