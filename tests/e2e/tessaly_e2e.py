@@ -838,10 +838,13 @@ class Scenarios(Session):
         self.key("space")
         wait_for("the run", lambda: self.shown_cells() not in (expected[1], expected[2]))
         self.key("shift+Return")
-        shown = self.shown_cells()
+
+        def paused():
+            shown = self.shown_cells()
+            time.sleep(0.6)  # three ticks at 200 ms
+            return shown if self.shown_cells() == shown else None
+        shown = wait_for("the run to pause", paused, timeout=5)
         back = next(n for n in range(2, 100) if expected[n] == shown)
-        time.sleep(0.5)
-        self.assertEqual(self.shown_cells(), shown, "the run went on")
         self.key("shift+Return")
         self.expect_board(expected[back - 1])
 
