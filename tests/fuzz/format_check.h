@@ -1,6 +1,6 @@
 // What the readers of the shared pattern formats must hold to on any input
 // whatever; checked by the fuzz targets (fuzz_format.cpp) on generated input
-// and by tst_fuzz_formats on the saved inputs.
+// and by tst_fuzz_regression on the saved inputs.
 #pragma once
 
 #include "patterns/formatreader.h"
