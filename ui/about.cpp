@@ -1,6 +1,7 @@
 #include "ui/about.h"
 
 #include "ui/artwork.h"
+#include "ui/ownerwindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,22 +11,6 @@
 #include <QWindow>
 
 TAbout *About = nullptr;
-
-namespace {
-
-// Places the whole window in the middle of its screen.
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
-}
-
-} // namespace
 
 TAbout::TAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

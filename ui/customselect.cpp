@@ -14,22 +14,6 @@
 
 TCustom_Select *Custom_Select = nullptr;
 
-namespace {
-
-// Places the whole window, frame included, in the middle of its screen.
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
-}
-
-} // namespace
-
 TCustom_Select::TCustom_Select(BoardState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QWindow>
 
 QWidget *OwnerWindow()
@@ -21,4 +22,15 @@ void KeepWithOwner(QWidget *dialog)
         return;
     const QWidget *owner = OwnerWindow();
     window->setTransientParent(owner && owner != dialog ? owner->windowHandle() : nullptr);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2);
 }

@@ -1,4 +1,5 @@
-// The window a dialog belongs to, for the window manager.
+// The window a dialog belongs to, for the window manager, and where a
+// dialog of its own stands.
 #pragma once
 
 class QWidget;
@@ -11,3 +12,6 @@ QWidget *OwnerWindow();
 // the window manager treats it as that window's dialog and keeps it above it.
 // Call it while the dialog is being shown, once its native window exists.
 void KeepWithOwner(QWidget *dialog);
+
+// Places the whole window, frame included, in the middle of its screen.
+void CentreOnScreen(QWidget *window);

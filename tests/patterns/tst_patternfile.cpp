@@ -280,10 +280,8 @@ void TestPatternFile::permissions()
     if (asRoot && !RunsAsRoot())
         QSKIP("needs root");
 
-    // A folder anyone may write in, so that only the file's own mode stands
-    // in the way (the sticky /tmp would refuse a rename by itself).
     QTemporaryDir folder;
-    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QVERIFY(OpenToAll(folder.path()));
     const QString path = folder.filePath("old.life");
     const std::string name = path.toStdString();
     const Grid old = RandomGrid(6);
@@ -298,11 +296,8 @@ void TestPatternFile::permissions()
     };
     QCOMPARE(asRoot ? operation() : AsUnprivilegedUser(operation), expected);
 
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"old.life"});
-    struct stat st;
-    QCOMPARE(::stat(name.c_str(), &st), 0);
-    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(Entries(folder.path()), QStringList{"old.life"});
+    QCOMPARE(ModeOf(path), mode);
     QCOMPARE(::chmod(name.c_str(), 0644), 0);
     if (write)
         QCOMPARE(Contents(path), asRoot ? ToBytes(EncodePattern(RandomGrid(7))) : oldBytes);

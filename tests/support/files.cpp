@@ -2,6 +2,7 @@
 
 #include "patterns/fileerror.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +141,22 @@ FileSizeLimit::~FileSizeLimit()
 }
 
 bool RunsAsRoot() { return ::geteuid() == 0; }
+
+bool OpenToAll(const QString &folder)
+{
+    return ::chmod(QFile::encodeName(folder).constData(), 0777) == 0;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int ModeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 QString InChildProcess(const std::function<QString()> &operation, int seconds)
 {

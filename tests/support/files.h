@@ -51,6 +51,16 @@ QString InChildProcess(const std::function<QString()> &operation, int seconds = 
 // the operation writes in must be writable by that user.
 QString AsUnprivilegedUser(const std::function<QString()> &operation);
 
+// Lets anyone write in `folder`, so that only a file's own mode stands in
+// the way of a save there (the sticky /tmp would refuse a rename by itself).
+bool OpenToAll(const QString &folder);
+
+// The names in `folder`, hidden ones included, in order.
+QStringList Entries(const QString &folder);
+
+// The permission bits of `path` (links followed), or -1 when it is missing.
+int ModeOf(const QString &path);
+
 // Opens the named pipe `path` for reading at once and takes everything
 // written to it on a thread of its own, until the last writer closes it (or
 // nothing comes for 30 s).

@@ -64,7 +64,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString Path(const char *name) const { return dir_.filePath(name); }
-    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList Entries() const { return ::Entries(dir_.path()); }
 };
 
 void TestBitmapFile::header_data()
@@ -279,10 +279,8 @@ void TestBitmapFile::permissions()
     if (asRoot && !RunsAsRoot())
         QSKIP("needs root");
 
-    // A folder anyone may write in, so that only the file's own mode stands
-    // in the way (the sticky /tmp would refuse a rename by itself).
     QTemporaryDir folder;
-    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QVERIFY(OpenToAll(folder.path()));
     const QString path = folder.filePath("old.bmp");
     const QByteArray old("an older picture");
     QVERIFY(PutFile(path, old));
@@ -291,11 +289,8 @@ void TestBitmapFile::permissions()
     const auto operation = [&] { return ErrorOf([&] { WriteBitmapFile(path, KnownPicture()); }); };
     QCOMPARE(asRoot ? operation() : AsUnprivilegedUser(operation), expected.replace("%1", path));
 
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"old.bmp"});
-    struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, 0444u);
+    QCOMPARE(::Entries(folder.path()), QStringList{"old.bmp"});
+    QCOMPARE(ModeOf(path), 0444);
     QVERIFY(Contents(path) == (asRoot ? EncodeBitmap(KnownPicture()) : old));
 }
 
