@@ -5,6 +5,7 @@
 #include "patterns/patternfile.h"
 #include "patterns/textreader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,6 +180,25 @@ PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName)
         return PatternFormat::Plaintext;
     if (extension == "lif")
         return IsCoordinateLine(content) ? PatternFormat::Life106 : PatternFormat::Life105;
+    return PatternFormat::Lenient;
+}
+
+PatternFormat DetectPastedFormat(std::string_view text)
+{
+    const PatternFormat format = DetectFormat(text, "");
+    if (format != PatternFormat::Lenient)
+        return format;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        if (last == std::string_view::npos)
+            continue;
+        line = line.substr(0, last + 1);
+        const bool plaintext = line.front() == '!' || line.find_first_not_of(".O") == std::string_view::npos;
+        return plaintext ? PatternFormat::Plaintext : PatternFormat::Lenient;
+    }
     return PatternFormat::Lenient;
 }
 

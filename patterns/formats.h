@@ -35,6 +35,12 @@ constexpr std::size_t DetectionWindow = 64 * 1024;
 // A UTF-8 byte order mark at the start is skipped.
 PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
+// Which reader pasted text goes to. It has no file name to tell Plaintext
+// from the program's own format, where '.' is a live cell too: by content as
+// DetectFormat, and then text whose first line that is not blank is a '!'
+// comment or only '.' and 'O' is Plaintext, as a ".cells" file would be.
+PatternFormat DetectPastedFormat(std::string_view text);
+
 struct Pattern {
     Grid grid{};
     std::optional<Rule> rule; // none when the file names no rule

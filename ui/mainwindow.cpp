@@ -66,25 +66,6 @@ int RuleListEntry(const Rule &rule)
     return CustomIndex;
 }
 
-// Pasted text has no file name to tell Plaintext from the program's own
-// format, where '.' is a live cell too: text whose first line that is not
-// blank is a '!' comment or only '.' and 'O' is read as Plaintext, as a
-// ".cells" file would be. Anything else is judged by its content alone.
-bool LooksLikePlaintext(std::string_view text)
-{
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        const std::size_t last = line.find_last_not_of(" \t\r");
-        if (last == std::string_view::npos)
-            continue;
-        line = line.substr(0, last + 1);
-        return line.front() == '!' || line.find_first_not_of(".O") == std::string_view::npos;
-    }
-    return false;
-}
-
 // The first local file among the URLs a drag carries; empty when there is
 // none or it is not a file (a folder, a missing name).
 QString DraggedFile(const QMimeData *data)
@@ -735,7 +716,7 @@ void TForm1::Paste1Click()
     if (text.trimmed().isEmpty())
         throw FileError("The clipboard holds no pattern");
     const std::string_view bytes(text.constData(), std::size_t(text.size()));
-    LoadPattern(DecodePattern(bytes, LooksLikePlaintext(bytes) ? "clipboard.cells" : ""), QStringLiteral("clipboard"));
+    LoadPattern(DecodePatternAs(bytes, DetectPastedFormat(bytes)), QStringLiteral("clipboard"));
 }
 
 void TForm1::Onestepback1Click()

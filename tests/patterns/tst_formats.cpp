@@ -108,6 +108,8 @@ private slots:
     void refuses();
     void detects_data();
     void detects();
+    void detectsPasted_data();
+    void detectsPasted();
     void writesRle_data();
     void writesRle();
     void writtenLinesStayShort();
@@ -393,6 +395,28 @@ void TestFormats::detects()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, format);
     QCOMPARE(QString::fromStdString(std::string(FormatName(DetectFormat(View(bytes), Std(name))))), format);
+}
+
+void TestFormats::detectsPasted_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("Plaintext comment") << QByteArray("!Name: g\n.O.") << "Plaintext";
+    QTest::newRow("Plaintext cells only") << QByteArray(".O.\r\nO.O\r\n") << "Plaintext";
+    QTest::newRow("blank lines first") << QByteArray("\n \t\r\n..O  \n") << "Plaintext";
+    QTest::newRow("dead cells only") << QByteArray("...") << "Plaintext";
+    QTest::newRow("program's own rows") << ProgramFile({"x  x", "xx"}) << "Tessaly";
+    QTest::newRow("O and another letter") << QByteArray(".Ox\n") << "Tessaly";
+    QTest::newRow("RLE") << QByteArray("#C c\nx = 1, y = 1\no!") << "RLE";
+    QTest::newRow("Life 1.06") << QByteArray("#Life 1.06\n0 0\n") << "Life 1.06";
+    QTest::newRow("blank") << QByteArray(" \n\n") << "Tessaly";
+}
+
+void TestFormats::detectsPasted()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, format);
+    QCOMPARE(QString::fromStdString(std::string(FormatName(DetectPastedFormat(View(text))))), format);
 }
 
 void TestFormats::writesRle_data()
