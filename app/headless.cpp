@@ -3,6 +3,7 @@
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/history.h"
+#include "engine/series.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/messagetext.h"
@@ -210,26 +211,11 @@ void CheckStream(const std::ostream &stream)
 // written as a whole at the end, or passed on in blocks to a stream.
 class CsvWriter {
 public:
-    explicit CsvWriter(std::ostream *stream) : stream_(stream)
-    {
-        text_ = "generation,alive,births,deaths,changes\n";
-    }
+    explicit CsvWriter(std::ostream *stream) : stream_(stream), text_(PopulationCsvHeader) {}
 
     void Row(std::uint64_t generation, std::uint32_t alive, std::uint32_t births, std::uint32_t deaths)
     {
-        // Up to 20 digits per number, and its separator.
-        char line[5 * 21];
-        char *end = line;
-        const auto put = [&](std::uint64_t value, char after) {
-            end = std::to_chars(end, end + 20, value).ptr;
-            *end++ = after;
-        };
-        put(generation, ',');
-        put(alive, ',');
-        put(births, ',');
-        put(deaths, ',');
-        put(std::uint64_t{births} + deaths, '\n');
-        text_.append(line, end);
+        AppendCsvRow(text_, {generation, alive, births, deaths, births + deaths});
         if (stream_ && text_.size() >= BlockSize)
             Flush();
     }
