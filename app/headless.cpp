@@ -9,7 +9,6 @@
 #include "patterns/messagetext.h"
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
-#include "patterns/safefile.h"
 
 #include <bit>
 #include <cerrno>
@@ -299,12 +298,6 @@ bool EndsInRle(const std::string &name)
     return true;
 }
 
-void WriteFile(const std::string &path, std::string_view bytes)
-{
-    if (const int error = WriteWholeFile(path, bytes).error)
-        throw FileError(PatternErrorText(error, path));
-}
-
 std::string Summary(const Outcome &outcome)
 {
     std::string line = "generations " + std::to_string(outcome.generations) + ", alive "
@@ -342,10 +335,10 @@ int Execute(const Options &options, std::ostream &out)
     if (csvToStream)
         csv->Flush();
     else if (csv)
-        WriteFile(*options.csv, csv->Text());
+        WriteFileText(*options.csv, csv->Text());
     if (options.output) {
         const Grid grid = FromBits(board);
-        WriteFile(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
+        WriteFileText(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
     }
 
     errno = 0;

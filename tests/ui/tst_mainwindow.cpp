@@ -144,6 +144,7 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Reset") << "Game" << "Reset\tBkSp" << QKeySequence(Qt::Key_Backspace);
     QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
     QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
+    QTest::newRow("Population") << "Game" << "Population\tP" << QKeySequence(Qt::Key_P);
     QTest::newRow("About") << "Help" << "About" << QKeySequence();
 }
 
@@ -184,7 +185,7 @@ void TestMainWindow::menuLayout()
                                  "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "Reset", "-", "Random seed",
-                                 "Notify about stable states +checked",
+                                 "Notify about stable states +checked", "-", "Population",
                                  "Help:", "About"}));
 }
 
