@@ -4,6 +4,7 @@
 
 #include "engine/boardstate.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,18 @@ public:
 
     bool Empty() const { return size_ == 0; }
     std::size_t Size() const { return size_; }
+    // Calls visit(row) for every row held, oldest first. The rows hold
+    // consecutive generations.
+    template <typename Visit>
+    void ForEach(Visit &&visit) const
+    {
+        const std::size_t end = first_ + size_;
+        for (std::size_t i = first_; i < std::min(end, Capacity); ++i)
+            visit(rows_[i]);
+        for (std::size_t i = 0; i + Capacity < end; ++i)
+            visit(rows_[i]);
+    }
+
     // Row i, 0 being the oldest held.
     const PopulationRow &At(std::size_t i) const { return rows_[(first_ + i) % Capacity]; }
     const PopulationRow &Newest() const { return At(size_ - 1); }

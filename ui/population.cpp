@@ -24,9 +24,7 @@ void FollowPopulation(const Statistics &statistics)
 
 namespace {
 
-// The chart, painted whole on every paint; no chart library is needed for
-// three lines, and painting them directly keeps the cost per paint small and
-// independent of the series' length.
+// The chart, painted whole on every paint.
 class ChartView : public QWidget {
 public:
     ChartView(const PopulationSeries &series, QWidget *parent) : QWidget(parent), series_(series)
@@ -42,11 +40,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        PaintPopulationChart(painter, rect(), series_, palette());
+        chart_.Paint(painter, rect(), series_, palette());
     }
 
 private:
     const PopulationSeries &series_;
+    PopulationChart chart_;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QPoint>
+#include <QImage>
 
 #include <algorithm>
 #include <array>
@@ -57,23 +57,6 @@ std::uint64_t TickStep(std::uint64_t span, int pixels, int extent)
                 return power * factor;
 }
 
-// The least, greatest, first and last value of one pixel column.
-struct Column {
-    bool used = false;
-    std::uint32_t first = 0, last = 0, least = 0, greatest = 0;
-
-    void Add(std::uint32_t value)
-    {
-        if (!used) {
-            used = true;
-            first = least = greatest = value;
-        }
-        last = value;
-        least = std::min(least, value);
-        greatest = std::max(greatest, value);
-    }
-};
-
 // A text placed within `area` horizontally (moved in where it would stick out).
 ChartText Place(const QFontMetrics &metrics, const QString &text, int left, int top, const QRect &area)
 {
@@ -94,8 +77,86 @@ QSize PopulationChartMinimumSize(const QFontMetrics &metrics)
     return {std::max(top, axes), height};
 }
 
-std::vector<ChartText> PaintPopulationChart(QPainter &painter, const QRect &area, const PopulationSeries &series,
-                                            const QPalette &palette)
+void PopulationChart::PaintPlot(QSize size, const PopulationSeries &series, std::uint64_t span,
+                                std::uint64_t yTop, std::uint64_t yStep, const QPalette &palette)
+{
+    if (plot_.size() != size)
+        plot_ = QImage(size, QImage::Format_RGB32);
+    plot_.fill(palette.color(QPalette::Base));
+    const int width = size.width();
+    const int height = size.height();
+    auto *const pixels = reinterpret_cast<QRgb *>(plot_.bits());
+    const qsizetype stride = plot_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto yAt = [&](std::uint64_t value) { return height - 1 - int(value * std::uint64_t(height - 1) / yTop); };
+    // Pixels from row `from` to row `to` (in either order) of column x, and
+    // `extra` rows above.
+    const auto stroke = [&](int x, int from, int to, int extra, QRgb colour) {
+        const int top = std::max(0, std::min(from, to) - extra);
+        const int bottom = std::min(height - 1, std::max(from, to));
+        for (int y = top; y <= bottom; ++y)
+            pixels[y * stride + x] = colour;
+    };
+
+    const QRgb grid = palette.color(QPalette::Midlight).rgb();
+    for (std::uint64_t value = 0; value <= yTop; value += yStep)
+        std::fill_n(pixels + yAt(value) * stride, width, grid);
+
+    // Each line, column by column: one stroke over the values of the
+    // generations in the column, joined to the last value of the column
+    // before; columns without a generation between two that have one get the
+    // straight line between those. So a paint sets each pixel of the plot at
+    // most once per line, however many generations there are.
+    // Generation x0 + i falls in column i * (width - 1) / span, counted up
+    // here without a division per generation.
+    bins_.assign(std::size_t(width), Column{});
+    int column = 0;
+    std::uint64_t remainder = 0;
+    series.ForEach([&](const PopulationRow &row) {
+        Column &bin = bins_[std::size_t(column)];
+        for (std::size_t l = 0; l < Lines.size(); ++l) {
+            const std::uint32_t value = row.*Lines[l].value;
+            if (!bin.used) {
+                bin.first[l] = bin.least[l] = bin.greatest[l] = value;
+            } else {
+                bin.least[l] = std::min(bin.least[l], value);
+                bin.greatest[l] = std::max(bin.greatest[l], value);
+            }
+            bin.last[l] = value;
+        }
+        bin.used = true;
+        for (remainder += std::uint64_t(width - 1); remainder >= span; remainder -= span)
+            ++column;
+    });
+    for (std::size_t l = 0; l < Lines.size(); ++l) {
+        const Column *const bins = bins_.data();
+        const int extra = Lines[l].width - 1;
+        const QRgb colour = Lines[l].colour;
+        int before = -1; // the last column with values so far
+        for (int x = 0; x < width; ++x) {
+            const Column &bin = bins[x];
+            if (!bin.used)
+                continue;
+            int top = yAt(bin.greatest[l]), bottom = yAt(bin.least[l]);
+            if (before >= 0) {
+                const int from = yAt(bins[before].last[l]);
+                const int to = yAt(bin.first[l]);
+                int previous = from;
+                for (int between = before + 1; between < x; ++between) {
+                    const int y = from + (to - from) * (between - before) / (x - before);
+                    stroke(between, previous, y, extra, colour);
+                    previous = y;
+                }
+                top = std::min(top, previous);
+                bottom = std::max(bottom, previous);
+            }
+            stroke(x, top, bottom, extra, colour);
+            before = x;
+        }
+    }
+}
+
+std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &area, const PopulationSeries &series,
+                                              const QPalette &palette)
 {
     const QFontMetrics metrics(painter.font());
     const int line = metrics.height();
@@ -118,71 +179,33 @@ std::vector<ChartText> PaintPopulationChart(QPainter &painter, const QRect &area
     // and mapped onto the narrower one.
     const int yPixels = std::max(1, plot.height());
     std::uint32_t greatest = 1;
-    for (std::size_t i = 0; i < series.Size(); ++i)
-        for (const Line &l : Lines)
-            greatest = std::max(greatest, series.At(i).*l.value);
+    series.ForEach([&](const PopulationRow &row) {
+        greatest = std::max({greatest, row.alive, row.births, row.deaths});
+    });
     const std::uint64_t yStep = TickStep(greatest, yPixels, 2 * line);
     const std::uint64_t yTop = (greatest + yStep - 1) / yStep * yStep;
     const int yLabelWidth = metrics.horizontalAdvance(QString::number(yTop));
     plot.setLeft(area.left() + Padding + yLabelWidth + TickLength + 2);
 
     painter.fillRect(area, palette.window());
-    painter.fillRect(plot, palette.base());
-
     const auto xAt = [&](std::uint64_t generation) {
         return plot.left() + int((generation - x0) * std::uint64_t(std::max(0, plot.width() - 1)) / span);
     };
     const auto yAt = [&](std::uint64_t value) {
         return plot.bottom() - int(value * std::uint64_t(std::max(0, plot.height() - 1)) / yTop);
     };
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor text = palette.color(QPalette::WindowText);
-
-    // Grid lines and numbers on the cells' axis.
-    painter.setPen(QPen(palette.color(QPalette::Midlight), 0));
     for (std::uint64_t value = 0; value <= yTop; value += yStep) {
-        const int y = yAt(value);
-        painter.drawLine(plot.left(), y, plot.right(), y);
-        texts.push_back({QRect(area.left() + Padding, y - line / 2, yLabelWidth, line), QString::number(value)});
+        const QString number = QString::number(value);
+        const int width = metrics.horizontalAdvance(number);
+        texts.push_back({QRect(area.left() + Padding + yLabelWidth - width, yAt(value) - line / 2, width, line), number});
     }
-
-    // The lines, one point per generation or, where generations share a
-    // pixel column, their first, least, greatest and last value.
-    if (!series.Empty() && plot.width() > 1 && plot.height() > 1) {
-        const int columns = plot.width();
-        std::vector<Column> bins(std::size_t(columns) * Lines.size());
-        for (std::size_t i = 0; i < series.Size(); ++i) {
-            const PopulationRow &row = series.At(i);
-            const std::size_t column = std::size_t((row.generation - x0) * std::uint64_t(columns - 1) / span);
-            for (std::size_t l = 0; l < Lines.size(); ++l)
-                bins[l * std::size_t(columns) + column].Add(row.*Lines[l].value);
-        }
-        std::vector<QPoint> points;
-        points.reserve(std::size_t(columns) * 4);
-        for (std::size_t l = 0; l < Lines.size(); ++l) {
-            points.clear();
-            for (int c = 0; c < columns; ++c) {
-                const Column &bin = bins[l * std::size_t(columns) + std::size_t(c)];
-                if (!bin.used)
-                    continue;
-                const int x = plot.left() + c;
-                points.emplace_back(x, yAt(bin.first));
-                if (bin.least != bin.greatest) {
-                    points.emplace_back(x, yAt(bin.least));
-                    points.emplace_back(x, yAt(bin.greatest));
-                    points.emplace_back(x, yAt(bin.last));
-                }
-            }
-            painter.setPen(QPen(QColor(Lines[l].colour), Lines[l].width));
-            if (points.size() == 1)
-                painter.drawPoint(points[0]);
-            else
-                painter.drawPolyline(points.data(), int(points.size()));
-        }
+    if (plot.width() > 0 && plot.height() > 0) {
+        PaintPlot(plot.size(), series, span, yTop, yStep, palette);
+        painter.drawImage(plot.topLeft(), plot_);
     }
 
     // The axes, their ticks and numbers.
+    const QColor text = palette.color(QPalette::WindowText);
     painter.setPen(QPen(text, 0));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -206,17 +229,17 @@ std::vector<ChartText> PaintPopulationChart(QPainter &painter, const QRect &area
     const int legendTop = area.top() + Padding;
     for (const int l : LegendOrder) {
         const QString name = QString::fromLatin1(Lines[l].name);
-        painter.setPen(QPen(QColor(Lines[l].colour), Lines[l].width + 1));
-        painter.drawLine(x, legendTop + line / 2, x + SwatchWidth - 1, legendTop + line / 2);
+        const int thickness = Lines[l].width + 1;
+        painter.fillRect(x, legendTop + (line - thickness) / 2, SwatchWidth, thickness, QColor(Lines[l].colour));
         x += SwatchWidth + SwatchGap;
         texts.push_back(Place(metrics, name, x, legendTop, area));
         x += metrics.horizontalAdvance(name) + LegendGap;
     }
 
+    // Each rectangle fits its text exactly: drawn from its baseline, without
+    // the layout that aligning within a rectangle costs.
     painter.setPen(text);
-    for (const ChartText &t : texts) {
-        const bool number = t.text.front().isDigit();
-        painter.drawText(t.rect, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t.text);
-    }
+    for (const ChartText &t : texts)
+        painter.drawText(t.rect.left(), t.rect.top() + metrics.ascent(), t.text);
     return texts;
 }

@@ -11,11 +11,13 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -34,8 +36,30 @@ struct ChartText {
 // the legend and the axis titles in full, a plot of a useful size.
 QSize PopulationChartMinimumSize(const QFontMetrics &metrics);
 
-// Paints the chart of `series` filling `area` (the background from
-// `palette`), with the painter's font, and nothing outside `area` as long as
-// it is at least PopulationChartMinimumSize. Returns the texts written.
-std::vector<ChartText> PaintPopulationChart(QPainter &painter, const QRect &area, const PopulationSeries &series,
-                                            const QPalette &palette);
+// Paints the chart of a series; keeps the plot's picture and its working
+// memory from one paint to the next.
+class PopulationChart {
+public:
+    // Paints the chart of `series` filling `area` (the background from
+    // `palette`), with the painter's font, and nothing outside `area` as long
+    // as it is at least PopulationChartMinimumSize. Returns the texts written.
+    std::vector<ChartText> Paint(QPainter &painter, const QRect &area, const PopulationSeries &series,
+                                 const QPalette &palette);
+
+private:
+    // The first, last, least and greatest value of each line in one pixel
+    // column.
+    struct Column {
+        bool used = false;
+        std::uint32_t first[3], last[3], least[3], greatest[3];
+    };
+
+    // The plot's background, grid lines and lines, painted pixel by pixel
+    // into plot_: a few thousand pixels set, where the painter's line
+    // drawing costs a set-up per line.
+    void PaintPlot(QSize size, const PopulationSeries &series, std::uint64_t span,
+                   std::uint64_t yTop, std::uint64_t yStep, const QPalette &palette);
+
+    QImage plot_;
+    std::vector<Column> bins_;
+};

@@ -253,7 +253,7 @@ void TestPopulation::chartStaysInside()
     {
         QPainter painter(&image);
         painter.setFont(font);
-        texts = PaintPopulationChart(painter, area, data, QPalette());
+        texts = PopulationChart().Paint(painter, area, data, QPalette());
     }
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
