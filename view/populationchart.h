@@ -5,6 +5,9 @@
 // However many generations the series holds, each pixel column of the plot
 // gets the least and the greatest value of the generations that fall in it,
 // so a paint costs about the same for 600 generations as for 10,000.
+// Qt Charts (Debian's qt6-charts-dev) would keep every generation's point in
+// each line and map them all again on every change; three lines, axes and a
+// legend are little to paint directly, at a cost fixed by the chart's width.
 #pragma once
 
 #include "engine/series.h"
