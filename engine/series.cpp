@@ -1,5 +1,6 @@
 #include "engine/series.h"
 
+#include <algorithm>
 #include <charconv>
 
 void AppendCsvRow(std::string &text, const PopulationRow &row)
@@ -29,8 +30,12 @@ void PopulationSeries::Push(const PopulationRow &row)
 {
     if (size_ < Capacity) {
         const std::size_t slot = (first_ + size_) % Capacity;
-        if (slot == rows_.size())
+        if (slot == rows_.size()) {
+            // Grown in steps up to Capacity, never past it.
+            if (rows_.size() == rows_.capacity())
+                rows_.reserve(std::min(Capacity, std::max<std::size_t>(256, 2 * rows_.size())));
             rows_.push_back(row);
+        }
         else
             rows_[slot] = row;
         ++size_;

@@ -255,9 +255,13 @@ void TestPopulation::chartStaysInside()
         painter.setFont(font);
         texts = PopulationChart().Paint(painter, area, data, QPalette());
     }
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            QVERIFY2(area.contains(x, y) == (image.pixel(x, y) != outside), qPrintable(QString("%1,%2").arg(x).arg(y)));
+    // Painted over exactly the area: the first pixel that says otherwise.
+    QPoint wrong(-1, -1);
+    for (int y = 0; y < image.height() && wrong.x() < 0; ++y)
+        for (int x = 0; x < image.width() && wrong.x() < 0; ++x)
+            if (area.contains(x, y) != (image.pixel(x, y) != outside))
+                wrong = QPoint(x, y);
+    QCOMPARE(wrong, QPoint(-1, -1));
 
     QStringList written;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -308,7 +312,7 @@ void TestPopulation::repaintsCoalesced()
     Form1->Notify->setChecked(false);
     Click({"xxx"}, 10, 10);
     Form1->Population1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Population_Form));
+    QVERIFY(QTest::qWaitForWindowActive(Population_Form));
     QTest::qWait(50);
     PaintCounter counter;
     Population_Form->Chart->installEventFilter(&counter);
