@@ -1,8 +1,8 @@
 #include "view/populationchart.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QImage>
 
 #include <algorithm>
 #include <array>
@@ -35,6 +35,7 @@ const std::array<Line, 3> Lines = {{
     {"Deaths", DeathsLineColour, 1, &PopulationRow::deaths},
     {"Alive", AliveLineColour, 2, &PopulationRow::alive},
 }};
+static_assert(PopulationChart::LineCount == Lines.size());
 // The legend lists the main line first.
 constexpr std::array<int, 3> LegendOrder = {2, 0, 1};
 
@@ -61,7 +62,7 @@ std::uint64_t TickStep(std::uint64_t span, int pixels, int extent)
 ChartText Place(const QFontMetrics &metrics, const QString &text, int left, int top, const QRect &area)
 {
     const int width = metrics.horizontalAdvance(text);
-    left = std::clamp(left, area.left(), area.right() + 1 - width);
+    left = std::max(area.left(), std::min(left, area.right() + 1 - width));
     return {QRect(left, top, width, metrics.height()), text};
 }
 

@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,8 @@ QSize PopulationChartMinimumSize(const QFontMetrics &metrics);
 // memory from one paint to the next.
 class PopulationChart {
 public:
+    static constexpr std::size_t LineCount = 3; // alive, births, deaths
+
     // Paints the chart of `series` filling `area` (the background from
     // `palette`), with the painter's font, and nothing outside `area` as long
     // as it is at least PopulationChartMinimumSize. Returns the texts written.
@@ -54,7 +57,7 @@ private:
     // column.
     struct Column {
         bool used = false;
-        std::uint32_t first[3], last[3], least[3], greatest[3];
+        std::uint32_t first[LineCount], last[LineCount], least[LineCount], greatest[LineCount];
     };
 
     // The plot's background, grid lines and lines, painted pixel by pixel
