@@ -3,12 +3,12 @@
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/history.h"
+#include "engine/series.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/messagetext.h"
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
-#include "patterns/safefile.h"
 
 #include <bit>
 #include <cerrno>
@@ -210,26 +210,11 @@ void CheckStream(const std::ostream &stream)
 // written as a whole at the end, or passed on in blocks to a stream.
 class CsvWriter {
 public:
-    explicit CsvWriter(std::ostream *stream) : stream_(stream)
-    {
-        text_ = "generation,alive,births,deaths,changes\n";
-    }
+    explicit CsvWriter(std::ostream *stream) : stream_(stream), text_(PopulationCsvHeader) {}
 
     void Row(std::uint64_t generation, std::uint32_t alive, std::uint32_t births, std::uint32_t deaths)
     {
-        // Up to 20 digits per number, and its separator.
-        char line[5 * 21];
-        char *end = line;
-        const auto put = [&](std::uint64_t value, char after) {
-            end = std::to_chars(end, end + 20, value).ptr;
-            *end++ = after;
-        };
-        put(generation, ',');
-        put(alive, ',');
-        put(births, ',');
-        put(deaths, ',');
-        put(std::uint64_t{births} + deaths, '\n');
-        text_.append(line, end);
+        AppendCsvRow(text_, {generation, alive, births, deaths, births + deaths});
         if (stream_ && text_.size() >= BlockSize)
             Flush();
     }
@@ -313,12 +298,6 @@ bool EndsInRle(const std::string &name)
     return true;
 }
 
-void WriteFile(const std::string &path, std::string_view bytes)
-{
-    if (const int error = WriteWholeFile(path, bytes).error)
-        throw FileError(PatternErrorText(error, path));
-}
-
 std::string Summary(const Outcome &outcome)
 {
     std::string line = "generations " + std::to_string(outcome.generations) + ", alive "
@@ -356,10 +335,10 @@ int Execute(const Options &options, std::ostream &out)
     if (csvToStream)
         csv->Flush();
     else if (csv)
-        WriteFile(*options.csv, csv->Text());
+        WriteFileText(*options.csv, csv->Text());
     if (options.output) {
         const Grid grid = FromBits(board);
-        WriteFile(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
+        WriteFileText(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
     }
 
     errno = 0;

@@ -1,20 +1,28 @@
 // Time per operation of the desktop program's parts: painting the board, the
-// whole timer tick (generation, painting, statistics), the bitmap export and
-// the undoable steps.
+// whole timer tick (generation, painting, statistics), the bitmap export, the
+// undoable steps and the population chart.
 // The windows are created offscreen, as at start-up.
 #include "bench/boards.h"
 #include "engine/boardstate.h"
+#include "engine/presets.h"
 #include "engine/step.h"
 #include "ui/infoform.h"
+#include "ui/formfont.h"
 #include "ui/mainwindow.h"
+#include "ui/population.h"
 #include "ui/startup.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
+#include "view/populationchart.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QWindow>
 #include <QTemporaryDir>
 
 #include <malloc.h>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +116,89 @@ void BM_UndoRedo(benchmark::State &state)
     Form1->UndoStack->clear();
 }
 BENCHMARK(BM_UndoRedo);
+
+// The series of a chaotic run: Seeds (B2/S) from a half-full board, which
+// stays busy on the whole board, as the window's run computes it.
+PopulationSeries BusySeries(std::int64_t generations)
+{
+    BoardState state{};
+    ApplyStartupDefaults(state);
+    for (int i = 0; i < int(PresetTable.size()); ++i)
+        if (PresetTable[i].caption.starts_with("Seeds"))
+            ApplyPreset(state, i);
+    state.current = HalfFullBoard();
+    CountCells(state);
+    PopulationSeries series;
+    series.Follow(state.statistics);
+    for (std::int64_t g = 1; g < generations; ++g) {
+        StepGeneration(state);
+        series.Follow(state.statistics);
+    }
+    return series;
+}
+
+double NanosecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// Called after the benchmark's loop, which began at `start`: reports the
+// time per operation against painting the board picture, timed here in the
+// same run, and the share of one core that the window's at most five paints
+// a second take.
+void ReportAgainstBoard(benchmark::State &state, std::chrono::steady_clock::time_point start)
+{
+    const double nanoseconds = NanosecondsSince(start) / double(state.iterations());
+    boardState.current = HalfFullBoard();
+    constexpr int BoardPaints = 200;
+    const auto boardStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < BoardPaints; ++i)
+        PaintCells(*Form1->Board, boardState.current);
+    const double board = NanosecondsSince(boardStart) / BoardPaints;
+    state.counters["ratio_to_board"] = nanoseconds / board;
+    state.counters["core_percent_at_5_per_s"] = nanoseconds * 5 / 1e9 * 100;
+}
+
+// The chart painted into a 600 x 300 picture, the size of the window's chart
+// about, for a series of range(0) generations.
+void BM_PaintPopulationChart(benchmark::State &state)
+{
+    const PopulationSeries series = BusySeries(state.range(0));
+    QImage image(600, 300, QImage::Format_ARGB32_Premultiplied);
+    const QFont font = FormFont();
+    const QPalette palette;
+    PopulationChart chart;
+    const auto paint = [&] {
+        QPainter painter(&image);
+        painter.setFont(font);
+        chart.Paint(painter, image.rect(), series, palette);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        paint();
+    ReportAgainstBoard(state, start);
+}
+BENCHMARK(BM_PaintPopulationChart)->Arg(600)->Arg(10000);
+
+// The window's chart painted again as on a repaint while running: the
+// widget's paint through the window's backing store.
+void BM_PopulationWindowRepaint(benchmark::State &state)
+{
+    populationSeries = BusySeries(state.range(0));
+    Form1->Population1Click();
+    Population_Form->resize(640, 360);
+    // Painted only once the window system shows it.
+    while (!Population_Form->windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    const auto repaint = [] { Population_Form->Chart->repaint(); };
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        repaint();
+    ReportAgainstBoard(state, start);
+    Population_Form->hide();
+}
+BENCHMARK(BM_PopulationWindowRepaint)->Arg(600)->Arg(10000);
 
 } // namespace
 

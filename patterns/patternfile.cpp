@@ -117,10 +117,15 @@ void PatternParser::EndRow()
         ended_ = true;
 }
 
+void WriteFileText(const std::string &path, std::string_view bytes)
+{
+    if (const int error = WriteWholeFile(path, bytes).error)
+        Fail(error, path);
+}
+
 void WritePattern(const BoardState &state, const std::string &path)
 {
-    if (const int error = WriteWholeFile(path, EncodePattern(state.current)).error)
-        Fail(error, path);
+    WriteFileText(path, EncodePattern(state.current));
 }
 
 Grid ReadPatternFile(const std::string &path)

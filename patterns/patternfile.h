@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The user's text for a failed pattern file operation on `path`, from the
 // system's error number.
@@ -43,8 +44,12 @@ private:
     bool ended_ = false;
 };
 
-// Writes state.current to `path` as WriteWholeFile does (patterns/safefile.h):
-// a failure leaves any old file as it was. Throws FileError.
+// Writes `bytes` to `path` as WriteWholeFile does (patterns/safefile.h): a
+// failure leaves any old file as it was. Throws FileError, worded as
+// PatternErrorText words it.
+void WriteFileText(const std::string &path, std::string_view bytes);
+
+// Writes state.current to `path` as WriteFileText does.
 void WritePattern(const BoardState &state, const std::string &path);
 
 // Reads the board stored in `path`. Throws FileError.

@@ -5,7 +5,6 @@
 #include "engine/step.h"
 #include "patterns/extension.h"
 #include "patterns/patternfile.h"
-#include "patterns/safefile.h"
 #include "ui/about.h"
 #include "ui/artwork.h"
 #include "ui/customselect.h"
@@ -13,6 +12,7 @@
 #include "ui/formfont.h"
 #include "ui/infoform.h"
 #include "ui/messages.h"
+#include "ui/population.h"
 #include "ui/recentfiles.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
@@ -299,6 +299,8 @@ void TForm1::CreateMenus()
     auto *repeatBullet = new QActionGroup(this);
     repeatBullet->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     repeatBullet->addAction(NotifyRepeat);
+    game->addSeparator();
+    Population1 = item(game, "Population", "P", {QKeySequence(Qt::Key_P)});
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     About2 = item(help, "About", "", {});
@@ -308,7 +310,7 @@ void TForm1::ShareShortcutsWith(QWidget *window)
 {
     for (QAction *action : {Newgame1, Opengamefile1, Savegamestate1, Savegameasbmp1, Quit1, Start1,
                             Onestepforward1, Onestepback1, Reset1, Randomseed1, Copy1, Paste1, Undo1,
-                            Redo1})
+                            Redo1, Population1})
         window->addAction(action);
 }
 
@@ -355,6 +357,7 @@ void TForm1::ConnectHandlers()
     connect(UndoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
     connect(UndoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
     connect(About2, &QAction::triggered, this, command(&TForm1::About2Click));
+    connect(Population1, &QAction::triggered, this, command(&TForm1::Population1Click));
     connect(Copy1, &QAction::triggered, this, command(&TForm1::Copy1Click));
     connect(Paste1, &QAction::triggered, this, undoable("Paste", &TForm1::Paste1Click));
 }
@@ -611,6 +614,17 @@ void TForm1::About2Click()
     About->exec();
 }
 
+void TForm1::Population1Click()
+{
+    if (!Population_Form) {
+        new TPopulation_Form(populationSeries);
+        ShareShortcutsWith(Population_Form);
+    }
+    Population_Form->show();
+    Population_Form->raise();
+    Population_Form->activateWindow();
+}
+
 // Any button's press flips the cell under the pointer. The left button's
 // starts a stroke, which paints until its release and is one undoable step;
 // another button's press is a step of its own, or part of the stroke going.
@@ -686,8 +700,7 @@ void TForm1::Savegamestate1Click()
     if (rle) {
         const Rule rule{boardState.birth, boardState.survive, boardState.neighbourhood};
         const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).completeBaseName();
-        if (const int error = WriteWholeFile(path, EncodeRle(boardState.current, rule, name.toStdString())).error)
-            throw FileError(PatternErrorText(error, path));
+        WriteFileText(path, EncodeRle(boardState.current, rule, name.toStdString()));
     } else {
         WritePattern(boardState, path);
     }
@@ -821,4 +834,5 @@ void TForm1::RefreshStatistics()
     if (Info_Form)
         Info_Form->ShowStatistics(boardState.statistics, history_ ? history_->Period() : 0);
     SetPanel(2, QStringLiteral("Step: %1").arg(boardState.statistics.steps));
+    FollowPopulation(boardState.statistics);
 }

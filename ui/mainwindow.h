@@ -49,7 +49,7 @@ public:
     void StartRun();
     void ResetAll();
     // Copies the statistics into the statistics window and the generation
-    // number into the status bar.
+    // number into the status bar, and follows them in the population series.
     void RefreshStatistics();
 
     // Makes the menu's keys work while `window` is the active window too.
@@ -95,6 +95,7 @@ public:
     QAction *Onestepback1;
     QAction *Reset1;
     QAction *Randomseed1;
+    QAction *Population1;
     QAction *Notify;
     QAction *NotifyRepeat; // unchecked at start-up
     QAction *About2;
@@ -113,6 +114,9 @@ public:
     void ComboBox2Change();
     void Quit1Click();
     void About2Click();
+    // Opens the population window (created on first use) or brings it to the
+    // front.
+    void Population1Click();
     void BoardMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void BoardMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void BoardMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -4,6 +4,7 @@
 #include "ui/customselect.h"
 #include "ui/infoform.h"
 #include "ui/mainwindow.h"
+#include "ui/population.h"
 
 void CreateWindows(const QStringList &arguments)
 {
@@ -24,9 +25,11 @@ void DestroyWindows()
     delete About;
     delete Custom_Select;
     delete Info_Form;
+    delete Population_Form;
     delete Form1;
     About = nullptr;
     Custom_Select = nullptr;
     Info_Form = nullptr;
+    Population_Form = nullptr;
     Form1 = nullptr;
 }

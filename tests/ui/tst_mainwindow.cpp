@@ -146,6 +146,7 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
     QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
     QTest::newRow("Notify repeats") << "Game" << "Notify about repeating states" << QKeySequence();
+    QTest::newRow("Population") << "Game" << "Population\tP" << QKeySequence(Qt::Key_P);
     QTest::newRow("About") << "Help" << "About" << QKeySequence();
 }
 
@@ -187,7 +188,7 @@ void TestMainWindow::menuLayout()
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
                                  "Random seed", "Notify about stable states +checked",
-                                 "Notify about repeating states",
+                                 "Notify about repeating states", "-", "Population",
                                  "Help:", "About"}));
 }
 
