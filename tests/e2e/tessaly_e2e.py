@@ -848,6 +848,34 @@ class Scenarios(Session):
         self.key("shift+Return")
         self.expect_board(expected[back - 1])
 
+    def test_population_csv(self):
+        """P opens the population window; its Save CSV button writes the
+        series of the generations run, through the real dialog."""
+        blinker = {(10, 10), (11, 10), (12, 10)}
+        with open(self.path("blinker.life"), "wb") as file:
+            file.write(pattern_bytes(blinker))
+        self.start(self.path("blinker.life"))
+        expected = generations(blinker, GAME_OF_LIFE, 3)
+        for n in range(1, 4):
+            self.key("Return")
+            self.expect_board(expected[n])
+        chart = self.open_window("p")
+        self.assertEqual(self.caption(chart), "Population")
+        width, height = self.size(chart)
+        before = self.program_windows()
+        # The button sits in the window's lower right corner.
+        run("xdotool", "mousemove", "--window", chart, str(width - 30), str(height - 15), "click", "1")
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.enter_name(self.path("blinker"))
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        target = self.path("blinker.csv")
+        wait_for("the CSV file", lambda: os.path.exists(target))
+        with open(target, "rb") as file:
+            self.assertEqual(file.read(), b"generation,alive,births,deaths,changes\n"
+                                          b"0,3,0,0,0\n1,3,2,2,4\n2,3,2,2,4\n3,3,2,2,4\n")
+
 
 def main():
     global PROGRAM
