@@ -1,6 +1,7 @@
 #include "view/imagecontrol.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
@@ -8,10 +9,11 @@ ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void ImageControl::paintEvent(QPaintEvent *)
+void ImageControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), picture, area);
 }
 
 bool ImageControl::Reported(const QMouseEvent *event) const
