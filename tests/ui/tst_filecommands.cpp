@@ -376,7 +376,7 @@ void TestFileCommands::dialogShowsRememberedChoice()
             QVERIFY(dialog);
             dialog->selectNameFilter("RLE files (*.rle)");
             dialog->selectFile(chosen);
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         Form1->Savegamestate1->trigger();
         QVERIFY(QFile::exists(dir_.filePath("first.rle")));
