@@ -3,12 +3,18 @@
 // centred on the screen, built with the same compiler flags and Qt.
 //
 //     barewindow            the window and nothing else
-//     barewindow --ticking  also a status bar whose label shows a new step
+//     barewindow --text     also a menu bar with the main window's four menus
+//                           and a status bar label: the least any window
+//                           showing text loads (fonts, their configuration,
+//                           the menu bar's icons and image plugins)
+//     barewindow --ticking  a status bar whose label shows a new step
 //                           number every 50 ms: the least a running board
 //                           repaints besides the board itself
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,6 +26,11 @@ int main(int argc, char *argv[])
     auto *client = new QWidget(&window);
     client->setFixedSize(619, 679);
     window.setCentralWidget(client);
+    if (QApplication::arguments().contains(QStringLiteral("--text"))) {
+        for (const char *title : {"File", "Edit", "Game", "Help"})
+            window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Quit"));
+        window.statusBar()->addWidget(new QLabel(QStringLiteral("Step: 0")));
+    }
     if (QApplication::arguments().contains(QStringLiteral("--ticking"))) {
         auto *label = new QLabel(QStringLiteral("Step: 0"));
         window.statusBar()->addWidget(label);

@@ -36,11 +36,12 @@ DEAD = b"\xff\xff\xff"
 RUNS = 9
 TICK = os.sysconf("SC_CLK_TCK")
 
-# The main window's client area: where the board's picture, the speed slider
-# and the statistics button lie in it (ui/mainwindow.cpp).
+# Where the board's picture, the left end of the speed slider's groove and
+# the statistics button lie in the main window's client area, as laid out
+# for the DejaVu fonts (ui/mainwindow.cpp moves the controls to fit texts).
 BOARD_AT = (9, 49)
-SLIDER_AT = (430, 20)
-CHART_AT = (592, 21)
+SLIDER_AT = (478, 16)
+CHART_AT = (590, 17)
 
 
 class Desktop:
@@ -122,21 +123,27 @@ def median(values):
 
 def startup(build, desktop):
     probe = os.path.join(build, "bench", "windowprobe")
-    programs = {"bare Qt window": os.path.join(build, "bench", "barewindow"),
-                "Tessaly": os.path.join(build, "app", "tessaly")}
+    bare = os.path.join(build, "bench", "barewindow")
+    programs = {"Tessaly": [os.path.join(build, "app", "tessaly")],
+                "bare window": [bare],
+                "with menus and a label": [bare, "--text"]}
     results = {name: [] for name in programs}
     for run in range(RUNS + 1):
-        for name, program in programs.items():
-            mapped, painted, peak = desktop.run(probe, program).split()
+        for name, command in programs.items():
+            mapped, painted, peak = desktop.run(probe, *command).split()
             if run:  # the first run of each fills the file caches
                 results[name].append((float(mapped), float(painted), int(peak) / 1024))
     rows = {name: [median(column) for column in zip(*runs)] for name, runs in results.items()}
-    bare, ours = rows["bare Qt window"], rows["Tessaly"]
-    print(f"Start-up, {RUNS} runs each, alternating, medians:")
-    print(f"{'':24} {'Tessaly':>10} {'bare window':>12} {'ratio':>7} {'goal':>6}")
-    print(f"{'start to mapped window':24} {ours[0]:7.1f} ms {bare[0]:9.1f} ms {ours[0] / bare[0]:6.2f}x")
-    print(f"{'start to painted window':24} {ours[1]:7.1f} ms {bare[1]:9.1f} ms {ours[1] / bare[1]:6.2f}x {'1.25x':>6}")
-    print(f"{'peak RSS (VmHWM)':24} {ours[2]:6.1f} MiB {bare[2]:8.1f} MiB {ours[2] / bare[2]:6.2f}x {'1.15x':>6}")
+    ours, bare, text = rows["Tessaly"], rows["bare window"], rows["with menus and a label"]
+    print(f"Start-up, {RUNS} runs each, alternating, medians; the ratio to the bare window (goal)")
+    print("and, for comparison, a bare window with a menu bar and a label and its ratio:")
+    print(f"{'':24} {'Tessaly':>10} {'bare window':>12} {'ratio':>7} {'goal':>6} {'menus+label':>12} {'ratio':>7}")
+    for label, column, unit, goal in (("start to mapped window", 0, "ms", ""),
+                                      ("start to painted window", 1, "ms", "1.25x"),
+                                      ("peak RSS (VmHWM)", 2, "MiB", "1.15x")):
+        print(f"{label:24} {ours[column]:6.1f} {unit:3} {bare[column]:8.1f} {unit:3}"
+              f" {ours[column] / bare[column]:6.2f}x {goal:>6} {text[column]:8.1f} {unit:3}"
+              f" {ours[column] / text[column]:6.2f}x")
 
 
 def soup_file(folder):

@@ -25,6 +25,11 @@ void PaintCells(ImageControl &board, const Grid &cells)
     // Each cell's square is one colour, so its top-left pixel tells whether
     // it shows the cell already; only the squares that do not are painted,
     // and only the span of each row of cells that changed is shown again.
+    // The pixels are reached directly: QImage::scanLine checks for sharing
+    // on every call.
+    uchar *const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const auto pixels = [&](int x, int y) { return reinterpret_cast<QRgb *>(bits + y * stride) + x; };
     for (int y = 0; y < BoardSize; ++y) {
         const int top = 10 * y + 1;
         int first = BoardSize;
@@ -32,10 +37,10 @@ void PaintCells(ImageControl &board, const Grid &cells)
         for (int x = 0; x < BoardSize; ++x) {
             const QRgb colour = cells[CellIndex(x, y)] ? LiveColour : DeadColour;
             const int left = 10 * x + 1;
-            if (reinterpret_cast<const QRgb *>(picture.constScanLine(top))[left] == colour)
+            if (*pixels(left, top) == colour)
                 continue;
             for (int row = top; row < top + 9; ++row)
-                std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(row)) + left, 9, colour);
+                std::fill_n(pixels(left, row), 9, colour);
             first = std::min(first, x);
             last = x;
         }

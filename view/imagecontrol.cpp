@@ -12,8 +12,10 @@ ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
 void ImageControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), picture, area);
+    // Rectangle by rectangle: Qt hands a large drawing to a pool of threads,
+    // whose waking and waiting costs more than the copy of a few rows.
+    for (const QRect &area : event->region())
+        painter.drawImage(area.topLeft(), picture, area);
 }
 
 bool ImageControl::Reported(const QMouseEvent *event) const
