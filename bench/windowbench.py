@@ -15,7 +15,7 @@ against a bare Qt window (bench/barewindow.cpp) in one virtual X server.
            generations done from Start to Pause, found by matching the
            paused board against the program's own headless run. The bare
            window changing one status label every 50 ms is the floor.
---soak N   the plain case for N seconds instead of 20 (memory growth).
+--soak N   the plain case alone for N seconds (memory growth).
 
 Needs Xvfb, xdotool and ImageMagick's import.
 """
@@ -253,12 +253,13 @@ def ticking_floor(build, desktop, seconds):
         program.wait()
 
 
-def running(build, desktop, cases, seconds):
+def running(build, desktop, cases, seconds, floor=True):
     print(f"Running at 50 ms for {seconds} s, Seeds soup (B2/S); CPU as a share of one core:")
     print(f"{'case':28} {'CPU':>8} {'RSS start':>11} {'RSS end':>11} {'generations'}")
     for name, action in cases:
         print(running_case(build, desktop, name, action, seconds), flush=True)
-    print(ticking_floor(build, desktop, seconds))
+    if floor:
+        print(ticking_floor(build, desktop, seconds))
 
 
 def main():
@@ -274,7 +275,7 @@ def main():
             running(build, desktop, CASES, 20)
         if "--soak" in arguments:
             seconds = int(arguments[arguments.index("--soak") + 1])
-            running(build, desktop, CASES[:1], seconds)
+            running(build, desktop, CASES[:1], seconds, floor=False)
     finally:
         desktop.close()
 
