@@ -28,11 +28,17 @@
 
 namespace {
 
+// Only the cells that changed are painted: the board and its opposite take
+// turns, so that every cell changes each time.
 void BM_PaintCells(benchmark::State &state)
 {
-    boardState.current = HalfFullBoard();
+    Grid boards[2] = {HalfFullBoard(), HalfFullBoard()};
+    for (std::uint8_t &cell : boards[1])
+        cell = !cell;
+    int next = 0;
     for (auto _ : state) {
-        PaintCells(*Form1->Board, boardState.current);
+        PaintCells(*Form1->Board, boards[next]);
+        next ^= 1;
         benchmark::DoNotOptimize(Form1->Board->picture.constBits());
     }
 }

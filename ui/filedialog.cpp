@@ -4,16 +4,24 @@
 
 std::deque<std::optional<QString>> FileDialog::nextAnswers;
 
-FileDialog::FileDialog(QWidget *parent, AcceptMode mode, const QStringList &filters,
+FileDialog::FileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QStringList &filters,
                        const QString &initialName)
-    : QFileDialog(parent), fileName(initialName), chosenFilter(filters.value(0))
+    : QObject(parent), fileName(initialName), chosenFilter(filters.value(0)), mode_(mode), filters_(filters)
 {
-    setAcceptMode(mode);
+}
+
+QFileDialog *FileDialog::Dialog()
+{
+    if (dialog_)
+        return dialog_;
+    dialog_ = new QFileDialog(static_cast<QWidget *>(parent()));
+    dialog_->setAcceptMode(mode_);
     // Opening takes only a file that exists (the dialog itself says when a
     // typed name does not); saving takes any name.
-    setFileMode(mode == AcceptOpen ? ExistingFile : AnyFile);
-    setOption(DontConfirmOverwrite);
-    setNameFilters(filters);
+    dialog_->setFileMode(mode_ == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog_->setNameFilters(filters_);
+    return dialog_;
 }
 
 bool FileDialog::Execute()
@@ -25,17 +33,18 @@ bool FileDialog::Execute()
             fileName = *answer;
         return answer.has_value();
     }
-    selectNameFilter(chosenFilter);
-    selectFile(fileName);
-    const int result = exec();
+    QFileDialog *dialog = Dialog();
+    dialog->selectNameFilter(chosenFilter);
+    dialog->selectFile(fileName);
+    const int result = dialog->exec();
     // Return typed while the name completion's list is open accepts the
     // dialog but leaves the list on screen, where it would keep taking every
     // key from the main window. The dialog has gone, so it goes too.
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
-    if (result != Accepted)
+    if (result != QDialog::Accepted)
         return false;
-    fileName = selectedFiles().value(0);
-    chosenFilter = selectedNameFilter();
+    fileName = dialog->selectedFiles().value(0);
+    chosenFilter = dialog->selectedNameFilter();
     return true;
 }

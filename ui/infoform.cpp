@@ -44,8 +44,12 @@ TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
 }
 
 namespace {
+// A label is laid out and repainted only when its text changes: most of the
+// counters stay the same from one generation to the next.
 void SetValue(QLabel *label, const QString &text)
 {
+    if (label->text() == text)
+        return;
     label->setText(text);
     label->adjustSize();
 }

@@ -364,7 +364,9 @@ void TForm1::ConnectHandlers()
 
 void TForm1::SetPanel(int index, const QString &text)
 {
-    StatusPanels[index]->setText(text);
+    // Only a new text is laid out and repainted.
+    if (StatusPanels[index]->text() != text)
+        StatusPanels[index]->setText(text);
 }
 
 QString TForm1::PanelText(int index) const

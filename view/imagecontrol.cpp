@@ -1,6 +1,7 @@
 #include "view/imagecontrol.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
@@ -8,10 +9,13 @@ ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void ImageControl::paintEvent(QPaintEvent *)
+void ImageControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    // Rectangle by rectangle: Qt hands a large drawing to a pool of threads,
+    // whose waking and waiting costs more than the copy of a few rows.
+    for (const QRect &area : event->region())
+        painter.drawImage(area.topLeft(), picture, area);
 }
 
 bool ImageControl::Reported(const QMouseEvent *event) const

@@ -19,6 +19,8 @@ public:
 
     // Repaints the control from `picture` once the current event is handled.
     void PictureChanged() { update(); }
+    // The same for the part `area` of the picture only.
+    void PictureChanged(const QRect &area) { update(area); }
 
 signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -52,6 +52,8 @@ private slots:
     void customRuleFromList_data();
     void customRuleFromList();
     void openDialogRefusesMissingFile();
+    void dialogShowsRememberedChoice_data();
+    void dialogShowsRememberedChoice();
     void aboutOpensAndCloses();
 
 private:
@@ -95,7 +97,8 @@ void TestFileCommands::saveRemembersChosenName()
              (QStringList{"Game of Life files (*.life)", "Text files (*.txt)", "RLE files (*.rle)",
                           "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "All files (*)"}));
     QCOMPARE(Form1->SavePicture->nameFilters(), QStringList{"Bitmap (*.bmp)"});
-    QVERIFY(Form1->Save->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(Form1->SavePicture->Dialog()->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+    QVERIFY(Form1->Save->Dialog()->testOption(QFileDialog::DontConfirmOverwrite));
     FileDialog::nextAnswers = {dir_.filePath("glider")};
     Form1->Savegamestate1->trigger();
     QCOMPARE(Form1->Save->fileName, dir_.filePath("glider"));
@@ -349,6 +352,51 @@ void TestFileCommands::openDialogRefusesMissingFile()
     QVERIFY2(warning.contains("nosuchfile.life"), qPrintable(warning));
     QVERIFY(Snapshot() == before);
     QVERIFY(program.messages.empty());
+}
+
+void TestFileCommands::dialogShowsRememberedChoice_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("first showing") << false;
+    QTest::newRow("second showing") << true;
+}
+
+// The dialogs are built when first shown; the name and filter chosen last
+// come back either way.
+void TestFileCommands::dialogShowsRememberedChoice()
+{
+    QFETCH(bool, shownBefore);
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QVERIFY(Form1->findChildren<QFileDialog *>().isEmpty());
+    const QString chosen = dir_.filePath("first");
+    if (shownBefore) {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectNameFilter("RLE files (*.rle)");
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        Form1->Savegamestate1->trigger();
+        QVERIFY(QFile::exists(dir_.filePath("first.rle")));
+    } else {
+        Form1->Save->fileName = chosen;
+        Form1->Save->chosenFilter = "RLE files (*.rle)";
+    }
+    QString shownFilter;
+    QStringList shownFiles;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shownFilter = dialog->selectedNameFilter();
+        shownFiles = dialog->selectedFiles();
+        dialog->reject();
+    });
+    Form1->Savegamestate1->trigger();
+    QCOMPARE(shownFilter, QString("RLE files (*.rle)"));
+    QCOMPARE(shownFiles, QStringList{chosen});
+    QCOMPARE(Form1->Save->fileName, chosen);
 }
 
 void TestFileCommands::aboutOpensAndCloses()

@@ -2,7 +2,10 @@
 #include "view/boardpicture.h"
 #include "view/imagecontrol.h"
 
+#include <QScreen>
 #include <QtTest>
+
+#include <random>
 
 namespace {
 // The colours as red, green, blue bytes.
@@ -37,6 +40,7 @@ private slots:
     void pointerCell_data();
     void pointerCell();
     void screenShowsPictureUnscaled();
+    void changedCellsShowAsAWholeRepaint();
 };
 
 void TestBoardPicture::emptyBoard_data()
@@ -136,6 +140,38 @@ void TestBoardPicture::screenShowsPictureUnscaled()
     QCOMPARE(shown.pixel(5, 5) & 0xFFFFFF, Live);
     QCOMPARE(shown.pixel(15, 5) & 0xFFFFFF, Dead);
     QCOMPARE(shown.pixel(10, 5) & 0xFFFFFF, GridLine);
+}
+
+// Only the cells that changed are painted and shown again: after each of a
+// run of boards, the picture and the screen are those of a board painted
+// afresh.
+void TestBoardPicture::changedCellsShowAsAWholeRepaint()
+{
+    board->setGeometry(0, 0, 600, 600);
+    board->setAttribute(Qt::WA_OpaquePaintEvent);
+    std::mt19937 random(7);
+    Grid cells{};
+    Paint(cells);
+    board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    // Sparse changes first (a few cells, some rows untouched), then boards
+    // that share nothing with the one before.
+    for (int round = 0; round < 12; ++round) {
+        const int flips = round < 8 ? 1 + round * 3 : 3600;
+        for (int i = 0; i < flips; ++i) {
+            const int cell = round < 8 ? int(random() % 3600) : i;
+            cells[cell] = round < 8 ? !cells[cell] : random() % 2;
+        }
+        PaintCells(*board, cells);
+        QCoreApplication::processEvents();
+        ImageControl fresh;
+        PrepareBoardImage(fresh);
+        PaintBackground(fresh);
+        PaintCells(fresh, cells);
+        QCOMPARE(board->picture, fresh.picture);
+        const QImage shown = board->screen()->grabWindow(board->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, fresh.picture.copy(0, 0, 600, 600));
+    }
 }
 
 QTEST_MAIN(TestBoardPicture)

@@ -1,0 +1,284 @@
+#!/usr/bin/env python3
+"""The desktop program's start-up and running costs, measured from outside
+against a bare Qt window (bench/barewindow.cpp) in one virtual X server.
+
+    windowbench.py BUILD [--startup] [--running] [--soak SECONDS]
+
+--startup  the bare window and the program started alternately, each run
+           timed by bench/windowprobe (start to the window's mapping and to
+           its first drawing) and its peak resident memory read; medians
+           of 9 runs after one discarded run of each, and their ratios.
+--running  the program running a board that changes every generation (a
+           Seeds soup, B2/S, which never settles) at 50 ms for 20 s, in
+           each of CASES: its processor time as a share of one core, its
+           resident memory at the start and the end of the 20 s, and the
+           generations done from Start to Pause, found by matching the
+           paused board against the program's own headless run. The bare
+           window changing one status label every 50 ms is the floor.
+--soak N   the plain case alone for N seconds (memory growth).
+
+Needs Xvfb, xdotool and ImageMagick's import.
+"""
+
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SIZE = 60
+GRID = b"\xe6\xe6\xe6"
+ALIVE = b"\x00\x00\x00"
+DEAD = b"\xff\xff\xff"
+RUNS = 9
+TICK = os.sysconf("SC_CLK_TCK")
+
+# Where the board's picture, the left end of the speed slider's groove and
+# the statistics button lie in the main window's client area, as laid out
+# for the DejaVu fonts (ui/mainwindow.cpp moves the controls to fit texts).
+BOARD_AT = (9, 49)
+SLIDER_AT = (478, 16)
+CHART_AT = (590, 17)
+
+
+class Desktop:
+    """One Xvfb, a home and a working folder of its own."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="tessaly-bench-")
+        self.folder = os.path.join(self.home, "files")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(self.folder)
+        os.mkdir(runtime, 0o700)
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", f":{random.randrange(1000, 30000)}", "-displayfd", str(write_end), "-screen", "0",
+             "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().strip().decode()
+        if not number:
+            sys.exit("windowbench: Xvfb did not start")
+        self.env = {name: value for name, value in os.environ.items()
+                    if not name.startswith(("DBUS_", "QT_", "XDG_", "WAYLAND_", "SESSION_MANAGER"))}
+        self.env.update({"DISPLAY": f":{number}", "HOME": self.home, "XDG_RUNTIME_DIR": runtime,
+                         "QT_QPA_PLATFORM": "xcb"})
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, cwd=self.folder, check=True,
+                              capture_output=True, text=True).stdout
+
+    def start(self, *command):
+        return subprocess.Popen(command, env=self.env, cwd=self.folder,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True, text=True).stdout
+
+    def screenshot(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                             check=True, capture_output=True).stdout
+        header = ppm.split(maxsplit=4)  # P6, width, height, maximum, pixels
+        return int(header[1]), header[4]
+
+    def board_origin(self):
+        """The screen position of the board picture's top-left pixel."""
+        width, pixels = self.screenshot()
+        at = pixels.find(GRID * 600)
+        while at >= 0:
+            y, x = divmod(at // 3, width)
+            if at % 3 == 0 and pixels[((y + 5) * width + x + 5) * 3:][:3] in (ALIVE, DEAD):
+                return x, y
+            at = pixels.find(GRID * 600, at + 1)
+        return None
+
+    def cells(self, origin):
+        width, pixels = self.screenshot()
+        live = set()
+        for y in range(SIZE):
+            for x in range(SIZE):
+                at = ((origin[1] + 10 * y + 5) * width + origin[0] + 10 * x + 5) * 3
+                if pixels[at:at + 3] == ALIVE:
+                    live.add((x, y))
+        return live
+
+    def click(self, origin, point):
+        x = origin[0] - BOARD_AT[0] + point[0]
+        y = origin[1] - BOARD_AT[1] + point[1]
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def startup(build, desktop):
+    probe = os.path.join(build, "bench", "windowprobe")
+    bare = os.path.join(build, "bench", "barewindow")
+    programs = {"Tessaly": [os.path.join(build, "app", "tessaly")],
+                "bare window": [bare],
+                "with menus and a label": [bare, "--text"]}
+    results = {name: [] for name in programs}
+    for run in range(RUNS + 1):
+        for name, command in programs.items():
+            mapped, painted, peak = desktop.run(probe, *command).split()
+            if run:  # the first run of each fills the file caches
+                results[name].append((float(mapped), float(painted), int(peak) / 1024))
+    rows = {name: [median(column) for column in zip(*runs)] for name, runs in results.items()}
+    ours, bare, text = rows["Tessaly"], rows["bare window"], rows["with menus and a label"]
+    print(f"Start-up, {RUNS} runs each, alternating, medians; the ratio to the bare window (goal)")
+    print("and, for comparison, a bare window with a menu bar and a label and its ratio:")
+    print(f"{'':24} {'Tessaly':>10} {'bare window':>12} {'ratio':>7} {'goal':>6} {'menus+label':>12} {'ratio':>7}")
+    for label, column, unit, goal in (("start to mapped window", 0, "ms", ""),
+                                      ("start to painted window", 1, "ms", "1.25x"),
+                                      ("peak RSS (VmHWM)", 2, "MiB", "1.15x")):
+        print(f"{label:24} {ours[column]:6.1f} {unit:3} {bare[column]:8.1f} {unit:3}"
+              f" {ours[column] / bare[column]:6.2f}x {goal:>6} {text[column]:8.1f} {unit:3}"
+              f" {ours[column] / text[column]:6.2f}x")
+
+
+def soup_file(folder):
+    """A 60 x 60 soup under Seeds (B2/S), which keeps changing for good."""
+    generator = random.Random(20261216)
+    rows = []
+    for _ in range(SIZE):
+        rows.append("".join("o" if generator.random() < 0.3 else "b" for _ in range(SIZE)))
+    path = os.path.join(folder, "seeds.rle")
+    with open(path, "w") as out:
+        out.write(f"x = {SIZE}, y = {SIZE}, rule = B2/S\n" + "$\n".join(rows) + "!\n")
+    return path
+
+
+def process_time(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def resident(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def generation_of(build, desktop, pattern, cells, most):
+    """The generation of `pattern` that shows `cells`, from the program's
+    own headless run; None if none up to `most` does."""
+    table = desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations", str(most),
+                        "--csv", "-", pattern)
+    alive = len(cells)
+    for line in table.splitlines()[1:]:
+        fields = line.split(",")
+        if not fields[0].isdigit() or int(fields[1]) != alive:
+            continue
+        generation = fields[0]
+        board = os.path.join(desktop.folder, "board.life")
+        desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations", generation,
+                    "--output", board, pattern)
+        with open(board, "rb") as saved:
+            rows = saved.read().split(b"\r\n")
+        shown = {(x, y) for y, row in enumerate(rows[:SIZE]) for x, c in enumerate(row) if c != 0x20}
+        if shown == cells:
+            return int(generation)
+    return None
+
+
+# The cases of --running: a name and what is done once the run has started.
+CASES = [
+    ("plain", lambda desktop, origin: None),
+    ("statistics window open", lambda desktop, origin: desktop.click(origin, CHART_AT)),
+]
+
+
+def running_case(build, desktop, name, action, seconds):
+    pattern = soup_file(desktop.folder)
+    program = desktop.start(os.path.join(build, "app", "tessaly"), pattern)
+    try:
+        desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.pid))
+        origin = None
+        deadline = time.monotonic() + 20
+        while origin is None and time.monotonic() < deadline:
+            origin = desktop.board_origin()
+        if origin is None:
+            return f"{name}: the board never showed"
+        desktop.click(origin, SLIDER_AT)  # focuses the speed slider
+        desktop.xdotool("key", "Home")    # its shortest interval, 50 ms
+        started = time.monotonic()
+        desktop.xdotool("key", "space")   # Start
+        action(desktop, origin)
+        time.sleep(1)
+        cpu, rss, begin = process_time(program.pid), resident(program.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu = process_time(program.pid) - cpu
+        elapsed = time.monotonic() - begin
+        rss_end = resident(program.pid)
+        desktop.xdotool("key", "space")   # Pause
+        paused = time.monotonic()
+        time.sleep(0.5)
+        shown = desktop.cells(origin)
+        most = int((paused - started) / 0.05) + 50
+        generation = generation_of(build, desktop, pattern, shown, most)
+        done = "?" if generation is None else str(generation)
+        return (f"{name:28} {100 * cpu / elapsed:6.2f} % {rss:7.1f} MiB {rss_end:7.1f} MiB"
+                f" {done:>6} in {paused - started:4.1f} s")
+    finally:
+        program.terminate()
+        program.wait()
+
+
+def ticking_floor(build, desktop, seconds):
+    program = desktop.start(os.path.join(build, "bench", "barewindow"), "--ticking")
+    try:
+        desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.pid))
+        time.sleep(1)
+        cpu, rss, begin = process_time(program.pid), resident(program.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu = process_time(program.pid) - cpu
+        elapsed = time.monotonic() - begin
+        return (f"{'bare window, label at 50 ms':28} {100 * cpu / elapsed:6.2f} % {rss:7.1f} MiB"
+                f" {resident(program.pid):7.1f} MiB")
+    finally:
+        program.terminate()
+        program.wait()
+
+
+def running(build, desktop, cases, seconds, floor=True):
+    print(f"Running at 50 ms for {seconds} s, Seeds soup (B2/S); CPU as a share of one core:")
+    print(f"{'case':28} {'CPU':>8} {'RSS start':>11} {'RSS end':>11} {'generations'}")
+    for name, action in cases:
+        print(running_case(build, desktop, name, action, seconds), flush=True)
+    if floor:
+        print(ticking_floor(build, desktop, seconds))
+
+
+def main():
+    arguments = sys.argv[1:]
+    if not arguments or arguments[0].startswith("-"):
+        sys.exit(__doc__)
+    build = os.path.abspath(arguments.pop(0))
+    desktop = Desktop()
+    try:
+        if "--startup" in arguments:
+            startup(build, desktop)
+        if "--running" in arguments:
+            running(build, desktop, CASES, 20)
+        if "--soak" in arguments:
+            seconds = int(arguments[arguments.index("--soak") + 1])
+            running(build, desktop, CASES[:1], seconds, floor=False)
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    main()
