@@ -198,6 +198,7 @@ def generation_of(build, desktop, pattern, cells, most):
 CASES = [
     ("plain", lambda desktop, origin: None),
     ("statistics window open", lambda desktop, origin: desktop.click(origin, CHART_AT)),
+    ("population window open", lambda desktop, origin: desktop.xdotool("key", "p")),
 ]
 
 
