@@ -620,6 +620,7 @@ void TForm1::Population1Click()
 {
     if (!Population_Form) {
         new TPopulation_Form(populationSeries);
+        Population_Form->PlaceUnder(Info_Form->geometry());
         ShareShortcutsWith(Population_Form);
     }
     Population_Form->show();

@@ -11,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PopulationSeries populationSeries;
 TPopulation_Form *Population_Form = nullptr;
@@ -73,6 +76,20 @@ TPopulation_Form::TPopulation_Form(const PopulationSeries &series, QWidget *pare
     RepaintTimer->setInterval(RepaintDelay);
     connect(RepaintTimer, &QTimer::timeout, Chart, qOverload<>(&QWidget::update));
     connect(SaveCsv_Button, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveCsvClick(); }); });
+}
+
+void TPopulation_Form::PlaceUnder(const QRect &above)
+{
+    // Room for the title bar of the window above.
+    QRect place(QPoint(above.left(), above.bottom() + 40), sizeHint());
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setWidth(std::max(minimumSizeHint().width(), std::min(place.width(), area.right() - place.left() + 1)));
+        place.moveRight(std::min(place.right(), area.right()));
+        place.moveBottom(std::min(place.bottom(), area.bottom()));
+        place.moveTopLeft(QPoint(std::max(place.left(), area.left()), std::max(place.top(), area.top())));
+    }
+    setGeometry(place);
 }
 
 void TPopulation_Form::SeriesChanged()

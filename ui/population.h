@@ -32,6 +32,11 @@ public:
     void SeriesChanged();
     static constexpr int RepaintDelay = 200;
 
+    // Places the window under `above` (the statistics window's place), as
+    // wide as the screen leaves room for beside the main window, down to its
+    // minimum width, and whole on the screen.
+    void PlaceUnder(const QRect &above);
+
     // Asks for a file name and writes the series there as CSV, with ".csv"
     // added unless the name ends in it. Errors go to the error box.
     void SaveCsvClick();

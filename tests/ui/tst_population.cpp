@@ -5,6 +5,7 @@
 #include "view/populationchart.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 #include <string>
@@ -87,6 +88,8 @@ private slots:
     void startsAfresh_data();
     void startsAfresh();
     void keyOpensWindow();
+    void placedUnderStatistics_data();
+    void placedUnderStatistics();
     void savesCsv();
     void saveErrors_data();
     void saveErrors();
@@ -153,6 +156,11 @@ void TestPopulation::keyOpensWindow()
     QVERIFY(Population_Form);
     QVERIFY(Population_Form->isVisible());
     QCOMPARE(Population_Form->windowTitle(), QString("Population"));
+    // Whole on the screen (800 x 800 here), though the statistics window's
+    // place lies beyond its right edge.
+    const QRect area = Population_Form->screen()->availableGeometry();
+    QVERIFY2(area.contains(Population_Form->geometry()), qPrintable(QString("%1,%2 %3x%4")
+        .arg(Population_Form->x()).arg(Population_Form->y()).arg(Population_Form->width()).arg(Population_Form->height())));
     TPopulation_Form *const opened = Population_Form;
     // From the statistics window too, the same window again.
     Population_Form->hide();
@@ -167,6 +175,35 @@ void TestPopulation::keyOpensWindow()
     QVERIFY(QTest::qWaitForWindowActive(Population_Form));
     QTest::keyClick(Population_Form, Qt::Key_Space);
     QVERIFY(Form1->Timer->isActive());
+}
+
+void TestPopulation::placedUnderStatistics_data()
+{
+    QTest::addColumn<QRect>("above");
+    QTest::addColumn<QRect>("expected"); // width -1: the minimum width; x, y -1: at the screen's edge
+    // The offscreen screen is 800 x 800.
+    QTest::newRow("room for all") << QRect(100, 50, 239, 224) << QRect(100, 313, 488, 0);
+    QTest::newRow("narrower to stay on the screen") << QRect(500, 50, 239, 224) << QRect(500, 313, 300, 0);
+    QTest::newRow("beyond the screen: at its corner") << QRect(982, 549, 239, 224) << QRect(-1, -1, -1, 0);
+}
+
+void TestPopulation::placedUnderStatistics()
+{
+    QFETCH(QRect, above);
+    QFETCH(QRect, expected);
+    Program program;
+    Form1->Population1->trigger();
+    TPopulation_Form *const window = Population_Form;
+    // Placed as when first opened, before it is shown.
+    window->hide();
+    window->PlaceUnder(above);
+    const QRect area = window->screen()->availableGeometry();
+    QCOMPARE(area, QRect(0, 0, 800, 800));
+    const QRect placed = window->geometry();
+    QVERIFY(area.contains(placed));
+    QCOMPARE(placed.width(), expected.width() < 0 ? window->minimumSizeHint().width() : expected.width());
+    QCOMPARE(placed.x(), expected.x() < 0 ? 800 - placed.width() : expected.x());
+    QCOMPARE(placed.y(), expected.y() < 0 ? 800 - placed.height() : expected.y());
 }
 
 void TestPopulation::savesCsv()
