@@ -162,7 +162,7 @@ void ReportAgainstBoard(benchmark::State &state, std::chrono::steady_clock::time
         PaintCells(*Form1->Board, boardState.current);
     const double board = NanosecondsSince(boardStart) / BoardPaints;
     state.counters["ratio_to_board"] = nanoseconds / board;
-    state.counters["core_percent_at_5_per_s"] = nanoseconds * 5 / 1e9 * 100;
+    state.counters["core_percent_at_2.5_per_s"] = nanoseconds * 2.5 / 1e9 * 100;
 }
 
 // The chart painted into a 600 x 300 picture, the size of the window's chart

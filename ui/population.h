@@ -28,9 +28,10 @@ public:
 
     // The series has changed. While the window is shown, the chart is
     // painted again RepaintDelay ms later, once for all the changes in
-    // between: at most five times a second however fast the run goes.
+    // between: at most two and a half times a second however fast the run
+    // goes (each repaint of the window costs about a millisecond of Qt and X).
     void SeriesChanged();
-    static constexpr int RepaintDelay = 200;
+    static constexpr int RepaintDelay = 400;
 
     // Places the window under `above` (the statistics window's place), as
     // wide as the screen leaves room for beside the main window, down to its

@@ -39,11 +39,13 @@ static_assert(PopulationChart::LineCount == Lines.size());
 // The legend lists the main line first.
 constexpr std::array<int, 3> LegendOrder = {2, 0, 1};
 
-int LegendWidth(const QFontMetrics &metrics)
+// `advance` gives a text's width.
+template <typename Advance>
+int LegendWidth(const Advance &advance)
 {
     int width = 0;
     for (const Line &line : Lines)
-        width += SwatchWidth + SwatchGap + metrics.horizontalAdvance(QString::fromLatin1(line.name));
+        width += SwatchWidth + SwatchGap + advance(QString::fromLatin1(line.name));
     return width + LegendGap * (int(Lines.size()) - 1);
 }
 
@@ -59,11 +61,12 @@ std::uint64_t TickStep(std::uint64_t span, int pixels, int extent)
 }
 
 // A text placed within `area` horizontally (moved in where it would stick out).
-ChartText Place(const QFontMetrics &metrics, const QString &text, int left, int top, const QRect &area)
+// A text `width` wide and `height` high placed within `area` horizontally
+// (moved in where it would stick out).
+ChartText Place(const QString &text, int width, int height, int left, int top, const QRect &area)
 {
-    const int width = metrics.horizontalAdvance(text);
     left = std::max(area.left(), std::min(left, area.right() + 1 - width));
-    return {QRect(left, top, width, metrics.height()), text};
+    return {QRect(left, top, width, height), text};
 }
 
 } // namespace
@@ -71,7 +74,8 @@ ChartText Place(const QFontMetrics &metrics, const QString &text, int left, int 
 QSize PopulationChartMinimumSize(const QFontMetrics &metrics)
 {
     const int line = metrics.height();
-    const int top = Padding + metrics.horizontalAdvance(CellsTitle) + LegendGap + LegendWidth(metrics) + Padding;
+    const auto advance = [&](const QString &text) { return metrics.horizontalAdvance(text); };
+    const int top = Padding + metrics.horizontalAdvance(CellsTitle) + LegendGap + LegendWidth(advance) + Padding;
     const int axes = Padding + metrics.horizontalAdvance(QStringLiteral("8888")) + TickLength + 2 + MinimumPlot
                      + metrics.horizontalAdvance(QStringLiteral("88888")) / 2 + Padding;
     const int height = Padding + line + Padding + line / 2 + MinimumPlot + TickLength + 1 + 2 * line + Padding;
@@ -159,8 +163,16 @@ void PopulationChart::PaintPlot(QSize size, const PopulationSeries &series, std:
 std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &area, const PopulationSeries &series,
                                               const QPalette &palette)
 {
-    const QFontMetrics metrics(painter.font());
+    if (painter.font() != font_) {
+        font_ = painter.font();
+        texts_.clear();
+    }
+    const QFontMetrics metrics(font_);
     const int line = metrics.height();
+    const auto advance = [this](const QString &text) { return Text(text).width; };
+    const auto place = [&](const QString &text, int left, int top) {
+        return Place(text, advance(text), line, left, top, area);
+    };
     std::vector<ChartText> texts;
 
     // The generations shown, from the oldest held on.
@@ -169,7 +181,7 @@ std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &ar
     const std::uint64_t span = std::max(newest - x0, MinimumSpan);
     const std::uint64_t x1 = x0 + span;
 
-    const int xLabelWidth = metrics.horizontalAdvance(QString::number(x1));
+    const int xLabelWidth = advance(QString::number(x1));
     QRect plot;
     plot.setTop(area.top() + Padding + line + Padding + line / 2);
     plot.setBottom(area.bottom() - Padding - 2 * line - TickLength - 1);
@@ -185,7 +197,7 @@ std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &ar
     });
     const std::uint64_t yStep = TickStep(greatest, yPixels, 2 * line);
     const std::uint64_t yTop = (greatest + yStep - 1) / yStep * yStep;
-    const int yLabelWidth = metrics.horizontalAdvance(QString::number(yTop));
+    const int yLabelWidth = advance(QString::number(yTop));
     plot.setLeft(area.left() + Padding + yLabelWidth + TickLength + 2);
 
     painter.fillRect(area, palette.window());
@@ -197,7 +209,7 @@ std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &ar
     };
     for (std::uint64_t value = 0; value <= yTop; value += yStep) {
         const QString number = QString::number(value);
-        const int width = metrics.horizontalAdvance(number);
+        const int width = advance(number);
         texts.push_back({QRect(area.left() + Padding + yLabelWidth - width, yAt(value) - line / 2, width, line), number});
     }
     if (plot.width() > 0 && plot.height() > 0) {
@@ -217,30 +229,42 @@ std::vector<ChartText> PopulationChart::Paint(QPainter &painter, const QRect &ar
         const int x = xAt(generation);
         painter.drawLine(x, plot.bottom(), x, plot.bottom() + TickLength);
         const QString number = QString::number(generation);
-        texts.push_back(Place(metrics, number, x - metrics.horizontalAdvance(number) / 2,
-                              plot.bottom() + TickLength + 1, area));
+        texts.push_back(place(number, x - advance(number) / 2, plot.bottom() + TickLength + 1));
     }
 
     // The axis titles and the legend.
-    texts.push_back(Place(metrics, GenerationTitle,
-                          plot.center().x() - metrics.horizontalAdvance(GenerationTitle) / 2,
-                          area.bottom() + 1 - Padding - line, area));
-    texts.push_back(Place(metrics, CellsTitle, area.left() + Padding, area.top() + Padding, area));
-    int x = area.right() + 1 - Padding - LegendWidth(metrics);
+    texts.push_back(place(GenerationTitle, plot.center().x() - advance(GenerationTitle) / 2,
+                          area.bottom() + 1 - Padding - line));
+    texts.push_back(place(CellsTitle, area.left() + Padding, area.top() + Padding));
+    int x = area.right() + 1 - Padding - LegendWidth(advance);
     const int legendTop = area.top() + Padding;
     for (const int l : LegendOrder) {
         const QString name = QString::fromLatin1(Lines[l].name);
         const int thickness = Lines[l].width + 1;
         painter.fillRect(x, legendTop + (line - thickness) / 2, SwatchWidth, thickness, QColor(Lines[l].colour));
         x += SwatchWidth + SwatchGap;
-        texts.push_back(Place(metrics, name, x, legendTop, area));
-        x += metrics.horizontalAdvance(name) + LegendGap;
+        texts.push_back(place(name, x, legendTop));
+        x += advance(name) + LegendGap;
     }
 
-    // Each rectangle fits its text exactly: drawn from its baseline, without
-    // the layout that aligning within a rectangle costs.
+    // Each rectangle fits its text exactly: drawn from its top left, as laid
+    // out before.
     painter.setPen(text);
     for (const ChartText &t : texts)
-        painter.drawText(t.rect.left(), t.rect.top() + metrics.ascent(), t.text);
+        painter.drawStaticText(t.rect.topLeft(), Text(t.text).text);
     return texts;
+}
+
+const PopulationChart::LaidOut &PopulationChart::Text(const QString &text)
+{
+    auto found = texts_.constFind(text);
+    if (found != texts_.constEnd())
+        return *found;
+    // The tick numbers change as a run goes on: forget them all now and then.
+    if (texts_.size() >= 256)
+        texts_.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font_);
+    return *texts_.insert(text, {QFontMetrics(font_).horizontalAdvance(text), laidOut});
 }

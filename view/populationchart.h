@@ -13,11 +13,14 @@
 #include "engine/series.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include <cstddef>
@@ -66,6 +69,16 @@ private:
     void PaintPlot(QSize size, const PopulationSeries &series, std::uint64_t span,
                    std::uint64_t yTop, std::uint64_t yStep, const QPalette &palette);
 
+    // A text laid out once: the same tick numbers, titles and legend come
+    // back paint after paint, and laying text out costs more than drawing it.
+    struct LaidOut {
+        int width;
+        QStaticText text;
+    };
+    const LaidOut &Text(const QString &text);
+
     QImage plot_;
     std::vector<Column> bins_;
+    QFont font_;
+    QHash<QString, LaidOut> texts_; // in font_, at most a few hundred
 };
