@@ -13,8 +13,10 @@ against a bare Qt window (bench/barewindow.cpp) in one virtual X server.
            each of CASES: its processor time as a share of one core, its
            resident memory at the start and the end of the 20 s, and the
            generations done from Start to Pause, found by matching the
-           paused board against the program's own headless run. The bare
-           window changing one status label every 50 ms is the floor.
+           paused board against the program's own headless run; three
+           rounds through the cases, alternating, each figure the median
+           (the spread of the CPU share in brackets). The bare window
+           changing one status label every 50 ms is the floor.
 --soak N   the plain case alone for N seconds (memory growth).
 
 Needs Xvfb, xdotool and ImageMagick's import.
@@ -212,7 +214,7 @@ def running_case(build, desktop, name, action, seconds):
         while origin is None and time.monotonic() < deadline:
             origin = desktop.board_origin()
         if origin is None:
-            return f"{name}: the board never showed"
+            raise RuntimeError(f"{name}: the board never showed")
         desktop.click(origin, SLIDER_AT)  # focuses the speed slider
         desktop.xdotool("key", "Home")    # its shortest interval, 50 ms
         started = time.monotonic()
@@ -230,9 +232,7 @@ def running_case(build, desktop, name, action, seconds):
         shown = desktop.cells(origin)
         most = int((paused - started) / 0.05) + 50
         generation = generation_of(build, desktop, pattern, shown, most)
-        done = "?" if generation is None else str(generation)
-        return (f"{name:28} {100 * cpu / elapsed:6.2f} % {rss:7.1f} MiB {rss_end:7.1f} MiB"
-                f" {done:>6} in {paused - started:4.1f} s")
+        return 100 * cpu / elapsed, rss, rss_end, generation, paused - started
     finally:
         program.terminate()
         program.wait()
@@ -254,11 +254,21 @@ def ticking_floor(build, desktop, seconds):
         program.wait()
 
 
-def running(build, desktop, cases, seconds, floor=True):
-    print(f"Running at 50 ms for {seconds} s, Seeds soup (B2/S); CPU as a share of one core:")
-    print(f"{'case':28} {'CPU':>8} {'RSS start':>11} {'RSS end':>11} {'generations'}")
-    for name, action in cases:
-        print(running_case(build, desktop, name, action, seconds), flush=True)
+def running(build, desktop, cases, seconds, rounds=3, floor=True):
+    print(f"Running at 50 ms for {seconds} s, Seeds soup (B2/S), {rounds} rounds, medians;"
+          " CPU as a share of one core:")
+    print(f"{'case':28} {'CPU':>8} {'(range)':>15} {'RSS start':>11} {'RSS end':>11} {'generations'}")
+    results = {name: [] for name, _ in cases}
+    for _ in range(rounds):
+        for name, action in cases:
+            results[name].append(running_case(build, desktop, name, action, seconds))
+    for name, runs in results.items():
+        cpu, rss, rss_end, generation, elapsed = (statistics.median(column) if all(v is not None for v in column)
+                                                  else None for column in zip(*runs))
+        low, high = min(run[0] for run in runs), max(run[0] for run in runs)
+        done = "?" if generation is None else f"{generation:.0f}"
+        print(f"{name:28} {cpu:6.2f} % {f'({low:.2f}-{high:.2f})':>15} {rss:7.1f} MiB {rss_end:7.1f} MiB"
+              f" {done:>6} in {elapsed:4.1f} s", flush=True)
     if floor:
         print(ticking_floor(build, desktop, seconds))
 
@@ -276,7 +286,7 @@ def main():
             running(build, desktop, CASES, 20)
         if "--soak" in arguments:
             seconds = int(arguments[arguments.index("--soak") + 1])
-            running(build, desktop, CASES[:1], seconds, floor=False)
+            running(build, desktop, CASES[:1], seconds, rounds=1, floor=False)
     finally:
         desktop.close()
 
