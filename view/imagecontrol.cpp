@@ -12,10 +12,14 @@ ImageControl::ImageControl(QWidget *parent) : QWidget(parent)
 void ImageControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    // The part of the picture under `area`: a picture drawn at a higher
+    // pixel ratio has that many more pixels to the control's unit.
+    const qreal ratio = picture.devicePixelRatio();
     // Rectangle by rectangle: Qt hands a large drawing to a pool of threads,
     // whose waking and waiting costs more than the copy of a few rows.
     for (const QRect &area : event->region())
-        painter.drawImage(area.topLeft(), picture, area);
+        painter.drawImage(QRectF(area), picture,
+                          QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 bool ImageControl::Reported(const QMouseEvent *event) const

@@ -40,6 +40,7 @@ private slots:
     void pointerCell_data();
     void pointerCell();
     void screenShowsPictureUnscaled();
+    void finePictureShownWhole();
     void changedCellsShowAsAWholeRepaint();
 };
 
@@ -140,6 +141,26 @@ void TestBoardPicture::screenShowsPictureUnscaled()
     QCOMPARE(shown.pixel(5, 5) & 0xFFFFFF, Live);
     QCOMPARE(shown.pixel(15, 5) & 0xFFFFFF, Dead);
     QCOMPARE(shown.pixel(10, 5) & 0xFFFFFF, GridLine);
+}
+
+// A picture drawn at twice the screen's pixels (the pie chart at a scale
+// factor of 2) fills the control, every part of it in its place.
+void TestBoardPicture::finePictureShownWhole()
+{
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 20; y < 40; ++y)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    picture.setDevicePixelRatio(2);
+    board->picture = picture;
+    board->setGeometry(0, 0, 20, 20);
+    const QImage shown = board->grab().toImage();
+    QCOMPARE(shown.size(), QSize(20, 20));
+    QCOMPARE(shown.pixel(5, 5) & 0xFFFFFF, Dead);
+    QCOMPARE(shown.pixel(15, 5) & 0xFFFFFF, Dead);
+    QCOMPARE(shown.pixel(15, 15) & 0xFFFFFF, QRgb(0xFF0000));
+    QCOMPARE(shown.pixel(19, 19) & 0xFFFFFF, QRgb(0xFF0000));
 }
 
 // Only the cells that changed are painted and shown again: after each of a
