@@ -285,19 +285,6 @@ Outcome Run(BitBoard &board, const Rule &rule, const Options &options, CsvWriter
     return outcome;
 }
 
-bool EndsInRle(const std::string &name)
-{
-    constexpr std::string_view Rle = ".rle";
-    if (name.size() < Rle.size())
-        return false;
-    for (std::size_t i = 0; i < Rle.size(); ++i) {
-        const char c = name[name.size() - Rle.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != Rle[i])
-            return false;
-    }
-    return true;
-}
-
 std::string Summary(const Outcome &outcome)
 {
     std::string line = "generations " + std::to_string(outcome.generations) + ", alive "
@@ -338,7 +325,7 @@ int Execute(const Options &options, std::ostream &out)
         WriteFileText(*options.csv, csv->Text());
     if (options.output) {
         const Grid grid = FromBits(board);
-        WriteFileText(*options.output, EndsInRle(*options.output) ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
+        WriteFileText(*options.output, LowerExtension(*options.output) == "rle" ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
     }
 
     errno = 0;

@@ -102,21 +102,6 @@ bool IsCoordinateLine(std::string_view line)
     return at == line.size();
 }
 
-std::string LowerExtension(std::string_view fileName)
-{
-    const auto slash = fileName.find_last_of('/');
-    if (slash != std::string_view::npos)
-        fileName.remove_prefix(slash + 1);
-    const auto dot = fileName.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return {};
-    std::string extension(fileName.substr(dot + 1));
-    for (char &c : extension) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
-}
 
 // Reads up to `size` bytes, fewer only at the end of the file; -1 with
 // errno set on an error.
@@ -138,6 +123,22 @@ ssize_t ReadSome(int fd, char *buffer, std::size_t size)
 }
 
 } // namespace
+
+std::string LowerExtension(std::string_view fileName)
+{
+    const auto slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    const auto dot = fileName.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(fileName.substr(dot + 1));
+    for (char &c : extension) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension;
+}
 
 std::string_view FormatName(PatternFormat format)
 {

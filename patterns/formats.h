@@ -35,6 +35,10 @@ constexpr std::size_t DetectionWindow = 64 * 1024;
 // A UTF-8 byte order mark at the start is skipped.
 PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
+// The extension of the last part of `fileName` (a name or a path), in lower
+// case and without its dot; empty when there is none.
+std::string LowerExtension(std::string_view fileName);
+
 // Which reader pasted text goes to. It has no file name to tell Plaintext
 // from the program's own format, where '.' is a live cell too: by content as
 // DetectFormat, and then text whose first line that is not blank is a '!'

@@ -49,6 +49,11 @@ std::string LocalPath(const QString &path)
 
 const QString RleFilter = QStringLiteral("RLE files (*.rle)");
 
+Rule RuleInForce()
+{
+    return {boardState.birth, boardState.survive, boardState.neighbourhood};
+}
+
 // The rule list's entry for `rule`: the preset with the same counts, or
 // CustomIndex. Only the counts a cell can have in the rule's neighbourhood
 // are compared (0..4 with four neighbours), since RLE leaves the others out
@@ -281,7 +286,6 @@ void TForm1::CreateMenus()
     Onestepforward1->setIcon(MenuPixmap(MenuPicture::StartDisc));
     Onestepback1 = item(game, "One step back", "Shift+Enter",
                         {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
-    Onestepback1->setEnabled(false);
     Reset1 = item(game, "Reset", "BkSp", {QKeySequence(Qt::Key_Backspace)});
     game->addSeparator();
     Randomseed1 = item(game, "Random seed", "R", {QKeySequence(Qt::Key_R)});
@@ -434,7 +438,6 @@ void TForm1::ApplyRule(const Rule &rule)
     SelectNeighbourhood(boardState, neighbourhood);
     if (Custom_Select)
         Custom_Select->ShowRule(rule.birth, rule.survive);
-    ForgetGenerations();
 }
 
 void TForm1::RefreshRecentFiles()
@@ -447,7 +450,7 @@ void TForm1::RefreshRecentFiles()
         shown.replace('&', QStringLiteral("&&"));
         QAction *entry = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         entry->setEnabled(FileExists(LocalPath(path)));
-        connect(entry, &QAction::triggered, this, [this, path] { RunCommand([&] { Undoable(QStringLiteral("Load"), [&] { OpenPatternFile(path); }); }); });
+        connect(entry, &QAction::triggered, this, [this, path] { OpenFileAsStep(path); });
     }
     RecentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -466,7 +469,12 @@ void TForm1::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // Opened once the drop has ended: an error box must not keep the
     // program the file came from waiting for the drop's answer.
-    QTimer::singleShot(0, this, [this, path] { RunCommand([&] { Undoable(QStringLiteral("Load"), [&] { OpenPatternFile(path); }); }); });
+    QTimer::singleShot(0, this, [this, path] { OpenFileAsStep(path); });
+}
+
+void TForm1::OpenFileAsStep(const QString &path)
+{
+    RunCommand([&] { Undoable(QStringLiteral("Load"), [&] { OpenPatternFile(path); }); });
 }
 
 void TForm1::ShowLoadedName(const QString &path)
@@ -526,7 +534,6 @@ void TForm1::TimerTimer()
     const int periodBefore = history_->Period();
     StepGeneration(boardState);
     history_->Record(boardState.current, boardState.statistics);
-    Onestepback1->setEnabled(true);
     PaintCells(*Board, boardState.current);
     RefreshStatistics();
     const Statistics &s = boardState.statistics;
@@ -595,13 +602,17 @@ void TForm1::ComboBox1Change()
         ApplyPreset(boardState, index);
     }
     ruleShown_ = index;
-    ForgetGenerations();
-    RefreshStatistics();
+    RuleChanged();
 }
 
 void TForm1::ComboBox2Change()
 {
     SelectNeighbourhood(boardState, ComboBox2->currentIndex());
+    RuleChanged();
+}
+
+void TForm1::RuleChanged()
+{
     ForgetGenerations();
     RefreshStatistics();
 }
@@ -700,14 +711,12 @@ void TForm1::Savegamestate1Click()
     StopRun();
     const bool rle = Save->chosenFilter == RleFilter;
     const std::string path = WithExtension(LocalPath(Save->fileName), rle ? ".rle" : ".life");
-    if (rle) {
-        const Rule rule{boardState.birth, boardState.survive, boardState.neighbourhood};
-        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).completeBaseName();
-        WriteFileText(path, EncodeRle(boardState.current, rule, name.toStdString()));
-    } else {
+    const QString saved = QFile::decodeName(QByteArray::fromStdString(path));
+    if (rle)
+        WriteFileText(path, EncodeRle(boardState.current, RuleInForce(), QFileInfo(saved).completeBaseName().toStdString()));
+    else
         WritePattern(boardState, path);
-    }
-    RememberRecentFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    RememberRecentFile(saved);
 }
 
 void TForm1::Savegameasbmp1Click()
@@ -721,8 +730,7 @@ void TForm1::Savegameasbmp1Click()
 
 void TForm1::Copy1Click()
 {
-    const Rule rule{boardState.birth, boardState.survive, boardState.neighbourhood};
-    QGuiApplication::clipboard()->setText(ToQString(EncodeRle(boardState.current, rule, patternName_.toStdString())));
+    QGuiApplication::clipboard()->setText(ToQString(EncodeRle(boardState.current, RuleInForce(), patternName_.toStdString())));
 }
 
 void TForm1::Paste1Click()
@@ -741,7 +749,6 @@ void TForm1::Onestepback1Click()
     StopRun();
     if (!history_ || !history_->StepBack(boardState.current, boardState.statistics))
         return;
-    Onestepback1->setEnabled(history_->CanStepBack());
     PaintCells(*Board, boardState.current);
     RefreshStatistics();
 }
@@ -750,7 +757,6 @@ void TForm1::ForgetGenerations()
 {
     if (history_)
         history_->Clear();
-    Onestepback1->setEnabled(false);
 }
 
 void TForm1::Undo1Click()
@@ -837,5 +843,6 @@ void TForm1::RefreshStatistics()
     if (Info_Form)
         Info_Form->ShowStatistics(boardState.statistics, history_ ? history_->Period() : 0);
     SetPanel(2, QStringLiteral("Step: %1").arg(boardState.statistics.steps));
+    Onestepback1->setEnabled(history_ && history_->CanStepBack());
     FollowPopulation(boardState.statistics);
 }

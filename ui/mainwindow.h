@@ -49,7 +49,9 @@ public:
     void StartRun();
     void ResetAll();
     // Copies the statistics into the statistics window and the generation
-    // number into the status bar, and follows them in the population series.
+    // number into the status bar, greys out One step back when no earlier
+    // generation is remembered, and follows the statistics in the population
+    // series.
     void RefreshStatistics();
 
     // Makes the menu's keys work while `window` is the active window too.
@@ -195,6 +197,10 @@ private:
     // The boards remembered no longer lead to the board shown: after any
     // change of the board other than a generation, and of the rule.
     void ForgetGenerations();
+    // After a change of rule or neighbourhood from the lists.
+    void RuleChanged();
+    // Opens a recent or dropped file as one undoable step.
+    void OpenFileAsStep(const QString &path);
     // The latest generations, for their period and to step back; made by the
     // first generation computed.
     std::unique_ptr<GenerationHistory> history_;

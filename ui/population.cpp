@@ -75,6 +75,9 @@ TPopulation_Form::TPopulation_Form(const PopulationSeries &series, QWidget *pare
     RepaintTimer->setSingleShot(true);
     RepaintTimer->setInterval(RepaintDelay);
     connect(RepaintTimer, &QTimer::timeout, Chart, qOverload<>(&QWidget::update));
+    // Its dialog is built when first shown.
+    SaveCsv = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("CSV files (*.csv)")},
+                             QStringLiteral("population"));
     connect(SaveCsv_Button, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveCsvClick(); }); });
 }
 
@@ -101,9 +104,6 @@ void TPopulation_Form::SeriesChanged()
 
 void TPopulation_Form::SaveCsvClick()
 {
-    if (!SaveCsv)
-        SaveCsv = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("CSV files (*.csv)")},
-                                 QStringLiteral("population"));
     if (!SaveCsv->Execute() || SaveCsv->fileName.isEmpty())
         return;
     const std::string path = WithExtension(QFile::encodeName(SaveCsv->fileName).toStdString(), ".csv");

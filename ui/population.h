@@ -45,7 +45,7 @@ public:
     QWidget *Chart;
     QPushButton *SaveCsv_Button;
     QTimer *RepaintTimer;
-    FileDialog *SaveCsv = nullptr; // created on first use
+    FileDialog *SaveCsv; // its dialog built on first use
 
 private:
     const PopulationSeries &series_;
