@@ -308,7 +308,7 @@ int Execute(const Options &options, std::ostream &out)
     } else {
         BoardState startup{};
         ApplyStartupDefaults(startup);
-        rule = {startup.birth, startup.survive, startup.neighbourhood};
+        rule = RuleOf(startup);
     }
 
     const bool csvToStream = options.csv && *options.csv == "-";

@@ -1,7 +1,7 @@
 #include "app/headless.h"
 #include "ui/artwork.h"
 #include "ui/mainwindow.h"
-#include "ui/startup.h"
+#include "ui/session.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,15 +19,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setWindowIcon(ApplicationIcon());
 
-    CreateWindows(QApplication::arguments().mid(1));
+    Session session(QApplication::arguments().mid(1));
 
     // Centred on the screen.
-    Form1->adjustSize();
-    const QRect screen = Form1->screen()->availableGeometry();
-    Form1->move(screen.center() - Form1->rect().center());
-    Form1->show();
-    const int result = QApplication::exec();
-
-    DestroyWindows();
-    return result;
+    MainWindow &window = *session.mainWindow;
+    window.adjustSize();
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.center() - window.rect().center());
+    window.show();
+    return QApplication::exec();
 }

@@ -6,11 +6,12 @@
 #include "engine/boardstate.h"
 #include "engine/presets.h"
 #include "engine/step.h"
-#include "ui/infoform.h"
+#include "model/simulation.h"
 #include "ui/formfont.h"
 #include "ui/mainwindow.h"
-#include "ui/population.h"
-#include "ui/startup.h"
+#include "ui/populationwindow.h"
+#include "ui/runcontroller.h"
+#include "ui/session.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 #include "view/populationchart.h"
@@ -28,6 +29,12 @@
 
 namespace {
 
+Session *session = nullptr;
+MainWindow *Window() { return session->mainWindow.get(); }
+Simulation &Model() { return *session->simulation; }
+BoardState &State() { return Model().stateForTest(); }
+RunController &Run() { return *session->run; }
+
 // Only the cells that changed are painted: the board and its opposite take
 // turns, so that every cell changes each time.
 void BM_PaintCells(benchmark::State &state)
@@ -37,9 +44,9 @@ void BM_PaintCells(benchmark::State &state)
         cell = !cell;
     int next = 0;
     for (auto _ : state) {
-        PaintCells(*Form1->Board, boards[next]);
+        PaintCells(*Window()->board, boards[next]);
         next ^= 1;
-        benchmark::DoNotOptimize(Form1->Board->picture.constBits());
+        benchmark::DoNotOptimize(Window()->board->picture.constBits());
     }
 }
 BENCHMARK(BM_PaintCells);
@@ -49,42 +56,43 @@ BENCHMARK(BM_PaintCells);
 void BM_TimerTick(benchmark::State &state)
 {
     const Grid board = HalfFullBoard();
-    Form1->Notify->setChecked(false);
+    Window()->notifyStableAction->setChecked(false);
     for (auto _ : state) {
-        boardState.current = board;
-        Form1->TimerTimer();
+        State().current = board;
+        Run().tick();
     }
-    Form1->Notify->setChecked(true);
+    Window()->notifyStableAction->setChecked(true);
 }
 BENCHMARK(BM_TimerTick);
 
-void BM_RefreshStatistics(benchmark::State &state)
+// The windows showing new statistics, as after every generation.
+void BM_ShowStatistics(benchmark::State &state)
 {
-    boardState.current = HalfFullBoard();
-    StepGeneration(boardState);
+    State().current = HalfFullBoard();
+    StepGeneration(State());
     for (auto _ : state)
-        Form1->RefreshStatistics();
+        emit Model().statisticsChanged();
 }
-BENCHMARK(BM_RefreshStatistics);
+BENCHMARK(BM_ShowStatistics);
 
 void BM_EncodeBitmap(benchmark::State &state)
 {
-    boardState.current = HalfFullBoard();
-    PaintCells(*Form1->Board, boardState.current);
+    State().current = HalfFullBoard();
+    PaintCells(*Window()->board, State().current);
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeBitmap(Form1->Board->picture));
+        benchmark::DoNotOptimize(EncodeBitmap(Window()->board->picture));
 }
 BENCHMARK(BM_EncodeBitmap);
 
 // The whole export: encoding, writing and replacing the file on disk.
 void BM_WriteBitmapFile(benchmark::State &state)
 {
-    boardState.current = HalfFullBoard();
-    PaintCells(*Form1->Board, boardState.current);
+    State().current = HalfFullBoard();
+    PaintCells(*Window()->board, State().current);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("board.bmp"));
     for (auto _ : state)
-        WriteBitmapFile(path, Form1->Board->picture);
+        WriteBitmapFile(path, Window()->board->picture);
 }
 BENCHMARK(BM_WriteBitmapFile)->UseRealTime();
 
@@ -94,44 +102,49 @@ BENCHMARK(BM_WriteBitmapFile)->UseRealTime();
 // oldest. Reports the memory the stack holds per step.
 void BM_ClickAsUndoStep(benchmark::State &state)
 {
-    Form1->UndoStack->clear();
-    boardState.current = HalfFullBoard();
+    Model().undoStack()->clear();
+    State().current = HalfFullBoard();
     const std::size_t start = mallinfo2().uordblks;
     int i = 0;
     for (auto _ : state) {
-        Form1->BoardMouseDown(Qt::RightButton, {}, 10 * (i % 60) + 5, 10 * (i / 60 % 60) + 5);
+        Window()->pressBoard(Qt::RightButton, 10 * (i % 60) + 5, 10 * (i / 60 % 60) + 5);
         ++i;
     }
     const double held = double(mallinfo2().uordblks - start);
-    state.counters["bytes_per_step"] = held / Form1->UndoStack->count();
-    state.counters["steps"] = Form1->UndoStack->count();
-    Form1->UndoStack->clear();
+    state.counters["bytes_per_step"] = held / Model().undoStack()->count();
+    state.counters["steps"] = Model().undoStack()->count();
+    Model().undoStack()->clear();
 }
 BENCHMARK(BM_ClickAsUndoStep);
 
 // An undo and a redo of a click, each putting a whole snapshot back.
 void BM_UndoRedo(benchmark::State &state)
 {
-    Form1->UndoStack->clear();
-    boardState.current = HalfFullBoard();
-    Form1->BoardMouseDown(Qt::RightButton, {}, 5, 5);
+    Model().undoStack()->clear();
+    State().current = HalfFullBoard();
+    Window()->pressBoard(Qt::RightButton, 5, 5);
     for (auto _ : state) {
-        Form1->Undo1Click();
-        Form1->Redo1Click();
+        Run().undo();
+        Run().redo();
     }
-    Form1->UndoStack->clear();
+    Model().undoStack()->clear();
 }
 BENCHMARK(BM_UndoRedo);
 
 // The series of a chaotic run: Seeds (B2/S) from a half-full board, which
 // stays busy on the whole board, as the window's run computes it.
+Rule SeedsRule()
+{
+    for (const Preset &preset : PresetTable)
+        if (preset.caption.starts_with("Seeds"))
+            return {preset.birth, preset.survive, EightCell};
+    return {};
+}
+
 PopulationSeries BusySeries(std::int64_t generations)
 {
     BoardState state{};
-    ApplyStartupDefaults(state);
-    for (int i = 0; i < int(PresetTable.size()); ++i)
-        if (PresetTable[i].caption.starts_with("Seeds"))
-            ApplyPreset(state, i);
+    ApplyRule(state, SeedsRule());
     state.current = HalfFullBoard();
     CountCells(state);
     PopulationSeries series;
@@ -155,11 +168,11 @@ double NanosecondsSince(std::chrono::steady_clock::time_point start)
 void ReportAgainstBoard(benchmark::State &state, std::chrono::steady_clock::time_point start)
 {
     const double nanoseconds = NanosecondsSince(start) / double(state.iterations());
-    boardState.current = HalfFullBoard();
+    State().current = HalfFullBoard();
     constexpr int BoardPaints = 200;
     const auto boardStart = std::chrono::steady_clock::now();
     for (int i = 0; i < BoardPaints; ++i)
-        PaintCells(*Form1->Board, boardState.current);
+        PaintCells(*Window()->board, State().current);
     const double board = NanosecondsSince(boardStart) / BoardPaints;
     state.counters["ratio_to_board"] = nanoseconds / board;
     state.counters["core_percent_at_2.5_per_s"] = nanoseconds * 2.5 / 1e9 * 100;
@@ -190,19 +203,23 @@ BENCHMARK(BM_PaintPopulationChart)->Arg(600)->Arg(10000);
 // widget's paint through the window's backing store.
 void BM_PopulationWindowRepaint(benchmark::State &state)
 {
-    populationSeries = BusySeries(state.range(0));
-    Form1->Population1Click();
-    Population_Form->resize(640, 360);
+    Simulation busy;
+    busy.setRule(SeedsRule());
+    busy.stateForTest().current = HalfFullBoard();
+    for (std::int64_t g = 1; g < state.range(0); ++g)
+        busy.step();
+    PopulationWindow window(busy);
+    window.resize(640, 360);
+    window.show();
     // Painted only once the window system shows it.
-    while (!Population_Form->windowHandle()->isExposed())
+    while (!window.windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
-    const auto repaint = [] { Population_Form->Chart->repaint(); };
+    const auto repaint = [&] { window.chart->repaint(); };
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         repaint();
     ReportAgainstBoard(state, start);
-    Population_Form->hide();
 }
 BENCHMARK(BM_PopulationWindowRepaint)->Arg(600)->Arg(10000);
 
@@ -213,12 +230,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    CreateWindows({});
+    Session windows({});
+    session = &windows;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DestroyWindows();
     return 0;
 }

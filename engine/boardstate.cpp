@@ -20,12 +20,12 @@ void ClearGrid(BoardState &state)
     state.current.fill(0);
 }
 
-void SavePattern(BoardState &state)
+void RememberStartPattern(BoardState &state)
 {
     state.saved = state.current;
 }
 
-void RestorePattern(BoardState &state)
+void RestoreStartPattern(BoardState &state)
 {
     state.current = state.saved;
 }
@@ -67,7 +67,6 @@ void ApplyStartupDefaults(BoardState &state)
 {
     state.neighbourhood = EightCell;
     state.started = 0;
-    state.stepPending = 0;
     state.birth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
     state.survive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
 }

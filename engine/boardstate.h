@@ -1,6 +1,7 @@
 // The automaton's model: a record holding the board, the remembered start
-// pattern, the statistics, the rules and the run flags. Every operation works
-// on the record it is given; the program keeps one for its window.
+// pattern, the statistics, the rules and whether the start pattern belongs
+// to the run. Every operation works on the record it is given; the program's
+// model (model/simulation.h) keeps one.
 #pragma once
 
 #include <array>
@@ -30,6 +31,8 @@ struct Statistics {
     double factor;        // births / deaths, 0 while deaths <= 0
     std::int32_t steps;   // wraps modulo 2^32
     std::uint16_t changes;
+
+    friend bool operator==(const Statistics &, const Statistics &) = default;
 };
 
 struct BoardState {
@@ -37,8 +40,7 @@ struct BoardState {
     Grid saved;
     Statistics statistics;
     Neighbourhood neighbourhood;
-    std::uint8_t started;     // the start pattern of this run is remembered
-    std::uint8_t stepPending; // a single step waits for the next tick
+    std::uint8_t started; // the start pattern of this run is remembered
     RuleTable birth;
     RuleTable survive;
 };
@@ -57,8 +59,9 @@ std::uint8_t CellAt(const BoardState &state, int x, int y);
 // Flips a cell of `current`; positions off the board are ignored.
 void ToggleCell(BoardState &state, int x, int y);
 void ClearGrid(BoardState &state);
-void SavePattern(BoardState &state);    // current -> saved
-void RestorePattern(BoardState &state); // saved -> current
+// The start pattern that Reset brings back: current -> saved, and back.
+void RememberStartPattern(BoardState &state);
+void RestoreStartPattern(BoardState &state);
 // 360 random positions of `current` become alive; draws y, then x.
 void RandomFill(BoardState &state, RandomSource &random);
 void ResetStatistics(BoardState &state);

@@ -26,8 +26,8 @@ private:
     PatternParser parser_;
 };
 
-bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
-bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+using formatreaders::IsBlank;
+using formatreaders::IsDigit;
 
 // Splits text into lines at LF, CR LF or CR.
 class Lines {
@@ -57,7 +57,7 @@ private:
 
 std::string_view WithoutLeadingBlanks(std::string_view text)
 {
-    while (!text.empty() && IsBlankByte(text.front()))
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     return text;
 }
@@ -65,7 +65,7 @@ std::string_view WithoutLeadingBlanks(std::string_view text)
 // `line` starts with `word` followed by nothing or a blank.
 bool StartsWithWord(std::string_view line, std::string_view word)
 {
-    return line.substr(0, word.size()) == word && (line.size() == word.size() || IsBlankByte(line[word.size()]));
+    return line.substr(0, word.size()) == word && (line.size() == word.size() || IsBlank(line[word.size()]));
 }
 
 // The first line that is neither blank nor a '#' line, without its
@@ -87,17 +87,17 @@ bool IsCoordinateLine(std::string_view line)
 {
     std::size_t at = 0;
     for (int i = 0; i < 2; ++i) {
-        while (at < line.size() && IsBlankByte(line[at]))
+        while (at < line.size() && IsBlank(line[at]))
             ++at;
         if (at < line.size() && (line[at] == '-' || line[at] == '+'))
             ++at;
         const std::size_t digits = at;
-        while (at < line.size() && IsDigitByte(line[at]))
+        while (at < line.size() && IsDigit(line[at]))
             ++at;
-        if (at == digits || (i == 0 && (at == line.size() || !IsBlankByte(line[at]))))
+        if (at == digits || (i == 0 && (at == line.size() || !IsBlank(line[at]))))
             return false;
     }
-    while (at < line.size() && IsBlankByte(line[at]))
+    while (at < line.size() && IsBlank(line[at]))
         ++at;
     return at == line.size();
 }

@@ -131,6 +131,18 @@ Rule ParseRule(std::string_view text)
     return rule;
 }
 
+Rule RuleOf(const BoardState &state)
+{
+    return {state.birth, state.survive, state.neighbourhood};
+}
+
+void ApplyRule(BoardState &state, const Rule &rule)
+{
+    state.birth = rule.birth;
+    state.survive = rule.survive;
+    state.neighbourhood = rule.neighbourhood;
+}
+
 std::string RuleText(const Rule &rule)
 {
     const int highest = rule.neighbourhood == FourCell ? 4 : 8;

@@ -29,6 +29,10 @@ struct Rule {
 // neighbours' arrangement ("B2a/S12"), a torus or other topology (":T10,10").
 Rule ParseRule(std::string_view text);
 
+// The rule in force on a board, and making `rule` the one in force.
+Rule RuleOf(const BoardState &state);
+void ApplyRule(BoardState &state, const Rule &rule);
+
 // "B3/S23", or "B3/S23V" for the four-cell neighbourhood, where only the
 // counts 0..4 are written (no cell has more than 4 neighbours there).
 std::string RuleText(const Rule &rule);

@@ -10,7 +10,7 @@ FileDialog::FileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QStr
 {
 }
 
-QFileDialog *FileDialog::Dialog()
+QFileDialog *FileDialog::dialog()
 {
     if (dialog_)
         return dialog_;
@@ -24,7 +24,7 @@ QFileDialog *FileDialog::Dialog()
     return dialog_;
 }
 
-bool FileDialog::Execute()
+bool FileDialog::execute()
 {
     if (!nextAnswers.empty()) {
         const std::optional<QString> answer = nextAnswers.front();
@@ -33,7 +33,7 @@ bool FileDialog::Execute()
             fileName = *answer;
         return answer.has_value();
     }
-    QFileDialog *dialog = Dialog();
+    QFileDialog *dialog = this->dialog();
     dialog->selectNameFilter(chosenFilter);
     dialog->selectFile(fileName);
     const int result = dialog->exec();

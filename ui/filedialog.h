@@ -25,10 +25,10 @@ public:
                const QString &initialName);
 
     // Shows the dialog modally; true and `fileName` set when a name was chosen.
-    bool Execute();
+    bool execute();
 
     // The dialog, built now if it was not yet.
-    QFileDialog *Dialog();
+    QFileDialog *dialog();
     // The filters as given; the dialog offers them in this order.
     const QStringList &nameFilters() const { return filters_; }
 
@@ -38,7 +38,7 @@ public:
     QString chosenFilter;
 
     // Tests queue answers here: a name, or nullopt for Cancel. While answers
-    // are queued, Execute takes the next one instead of showing the dialog.
+    // are queued, execute() takes the next one instead of showing the dialog.
     static std::deque<std::optional<QString>> nextAnswers;
 
 private:

@@ -149,10 +149,10 @@ void TestBoardState::randomSourceIsPortable()
 void TestBoardState::saveAndRestoreCopyBoards()
 {
     state.current = GridFromRows({"x.x", ".x."}, 57, 58);
-    SavePattern(state);
+    RememberStartPattern(state);
     ClearGrid(state);
     QCOMPARE(LiveCells(state.current), 0);
-    RestorePattern(state);
+    RestoreStartPattern(state);
     QCOMPARE(RowsOf(state.current, 57, 58, 3, 2), std::string("x.x/.x."));
     QCOMPARE(state.saved, state.current);
 }
@@ -173,13 +173,11 @@ void TestBoardState::resetStatisticsAndDefaults()
 
     state.neighbourhood = FourCell;
     state.started = 1;
-    state.stepPending = 1;
     state.birth.fill(1);
     state.survive.fill(1);
     ApplyStartupDefaults(state);
     QCOMPARE(state.neighbourhood, EightCell);
     QCOMPARE(int(state.started), 0);
-    QCOMPARE(int(state.stepPending), 0);
     QCOMPARE(state.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
     QCOMPARE(state.survive, (RuleTable{0, 0, 1, 1, 0, 0, 0, 0, 0}));
 }

@@ -1,10 +1,11 @@
 #include "support/program.h"
 
-#include "ui/filedialog.h"
-#include "ui/startup.h"
-
 #include <QSettings>
 #include <QtTest>
+
+namespace {
+Session *current = nullptr;
+} // namespace
 
 Program::Program(const QStringList &arguments)
 {
@@ -13,24 +14,50 @@ Program::Program(const QStringList &arguments)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     messageHook = [this](const Message &message) {
         messages.push_back(message);
-        timerRanDuringMessage = timerRanDuringMessage || Form1->Timer->isActive();
+        timerRanDuringMessage = timerRanDuringMessage || (current && current->run->isRunning());
     };
-    CreateWindows(arguments);
+    session_ = std::make_unique<Session>(arguments);
+    current = session_.get();
+}
+
+void Program::Restart(const QStringList &arguments)
+{
+    current = nullptr;
+    session_.reset();
+    session_ = std::make_unique<Session>(arguments);
+    current = session_.get();
 }
 
 Program::~Program()
 {
-    DestroyWindows();
+    current = nullptr;
+    session_.reset();
     messageHook = nullptr;
     FileDialog::nextAnswers.clear();
 }
 
 bool Program::ShowActive()
 {
-    Form1->show();
-    Form1->activateWindow();
+    Window()->show();
+    Window()->activateWindow();
     // Not qWaitForWindowActive: a window counts as active there while a
     // dialog it owns has the focus, also a dialog just closed, whose keys
     // would then go nowhere.
-    return QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; });
+    return QTest::qWaitFor([] { return QApplication::activeWindow() == Window(); });
 }
+
+Session &CurrentSession()
+{
+    Q_ASSERT(current);
+    return *current;
+}
+
+MainWindow *Window() { return CurrentSession().mainWindow.get(); }
+Simulation &Model() { return *CurrentSession().simulation; }
+BoardState &State() { return Model().stateForTest(); }
+RunController &Run() { return *CurrentSession().run; }
+FileCommands &Files() { return *Window()->fileCommands; }
+StatisticsWindow *StatsWindow() { return CurrentSession().statisticsWindow.get(); }
+CustomRuleDialog *RuleDialog() { return CurrentSession().customRuleDialog.get(); }
+AboutWindow *AboutBox() { return CurrentSession().aboutWindow.get(); }
+PopulationWindow *PopulationView() { return CurrentSession().populationWindow.get(); }

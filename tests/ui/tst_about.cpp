@@ -1,6 +1,6 @@
 #include "support/dialogs.h"
 #include "support/screens.h"
-#include "ui/about.h"
+#include "ui/aboutwindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,8 +24,7 @@ private slots:
 
 void TestAbout::window()
 {
-    TAbout about;
-    QCOMPARE(About, &about);
+    AboutWindow about;
     QCOMPARE(about.parentWidget(), nullptr);
     QCOMPARE(about.windowType(), Qt::Dialog);
     QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -33,17 +32,17 @@ void TestAbout::window()
     QCOMPARE(about.size(), QSize(500, 375));
     QCOMPARE(about.minimumSize(), about.maximumSize());
 
-    QCOMPARE(about.Image1->geometry(), QRect(0, 0, 500, 375));
-    QVERIFY(!about.Image1->hasScaledContents());
-    QCOMPARE(about.Button1->geometry(), QRect(8, 344, 75, 21));
-    QCOMPARE(about.Button1->text(), QString("Zamknij"));
+    QCOMPARE(about.picture->geometry(), QRect(0, 0, 500, 375));
+    QVERIFY(!about.picture->hasScaledContents());
+    QCOMPARE(about.closeButton->geometry(), QRect(8, 344, 75, 21));
+    QCOMPARE(about.closeButton->text(), QString("Zamknij"));
     // The button lies above the picture and is the only control taking focus.
-    QCOMPARE(about.childAt(QPoint(40, 354)), about.Button1);
+    QCOMPARE(about.childAt(QPoint(40, 354)), about.closeButton);
     QList<QWidget *> focusable;
     for (QWidget *child : about.findChildren<QWidget *>())
         if (child->focusPolicy() != Qt::NoFocus)
             focusable << child;
-    QCOMPARE(focusable, QList<QWidget *>({about.Button1}));
+    QCOMPARE(focusable, QList<QWidget *>({about.closeButton}));
 
     // Centred on the screen every time it is shown.
     const QRect screen = about.screen()->geometry();
@@ -54,12 +53,12 @@ void TestAbout::window()
         ExecWith(about, [&] {
             places << about.frameGeometry().topLeft();
             about.move(screen.topLeft());
-            about.Button1Click();
+            about.closeButton->click();
         });
     QCOMPARE(places, QList<QPoint>({centred, centred}));
     // Shown on a screen of ratio 1: the picture pixel for pixel.
     QCOMPARE(about.screen()->devicePixelRatio(), 1.0);
-    QCOMPARE(about.Image1->pixmap().size(), QSize(500, 375));
+    QCOMPARE(about.picture->pixmap().size(), QSize(500, 375));
 }
 
 void TestAbout::closing_data()
@@ -77,16 +76,16 @@ void TestAbout::closing()
 {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    TAbout about;
+    AboutWindow about;
     // Two openings: the button has the focus each time the window is shown.
     for (int opening = 0; opening < 2; ++opening) {
         bool buttonFocused = false;
         const int result = ExecWith(about, [&] {
-            buttonFocused = about.focusWidget() == about.Button1;
+            buttonFocused = about.focusWidget() == about.closeButton;
             if (key == 0)
-                QTest::mouseClick(about.Button1, Qt::LeftButton);
+                QTest::mouseClick(about.closeButton, Qt::LeftButton);
             else
-                QTest::keyClick(about.Button1, Qt::Key(key),
+                QTest::keyClick(about.closeButton, Qt::Key(key),
                                 key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         });
         QVERIFY(buttonFocused);
@@ -102,9 +101,9 @@ void TestAbout::pictureForItsScreen()
     QScreen *one = ScreenOfRatio(1);
     QScreen *two = ScreenOfRatio(2);
     QVERIFY(one && two);
-    TAbout about;
+    AboutWindow about;
     const auto picture = [&] {
-        const QPixmap pixmap = about.Image1->pixmap();
+        const QPixmap pixmap = about.picture->pixmap();
         return QStringLiteral("%1 x %2 pixels at ratio %3, %4 x %5 on the screen")
             .arg(pixmap.width()).arg(pixmap.height()).arg(pixmap.devicePixelRatio())
             .arg(pixmap.deviceIndependentSize().width())
@@ -122,7 +121,7 @@ void TestAbout::pictureForItsScreen()
         // Taken to the other screen while open.
         about.move(one->geometry().topLeft());
         seen << picture();
-        about.Button1Click();
+        about.closeButton->click();
     });
     QCOMPARE(place, QPoint(950, 112)); // in the middle of that screen
     QCOMPARE(seen, QStringList({onTwo, onOne}));
@@ -130,7 +129,7 @@ void TestAbout::pictureForItsScreen()
     about.move(two->geometry().topLeft());
     ExecWith(about, [&] {
         seen << picture();
-        about.Button1Click();
+        about.closeButton->click();
     });
     QCOMPARE(seen.last(), onTwo);
 }

@@ -8,7 +8,7 @@ namespace {
 // Mouse events as the window system hands them to the board.
 void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    ImageControl *board = Form1->Board;
+    ImageControl *board = Window()->board;
     QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(board, &event);
 }
@@ -29,7 +29,7 @@ Grid ShownCells()
     Grid shown{};
     for (int x = 0; x < BoardSize; ++x)
         for (int y = 0; y < BoardSize; ++y)
-            shown[CellIndex(x, y)] = (Form1->Board->picture.pixel(10 * x + 5, 10 * y + 5) & 0xFFFFFF) == 0;
+            shown[CellIndex(x, y)] = (Window()->board->picture.pixel(10 * x + 5, 10 * y + 5) & 0xFFFFFF) == 0;
     return shown;
 }
 
@@ -81,16 +81,16 @@ void TestDrawing::strokes()
     QFETCH(QList<QPoint>, path);
     QFETCH(QString, result);
     Program program;
-    boardState.current = GridFromText(board);
+    State().current = GridFromText(board);
     Drag(path);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 60, 60), RowsOf(GridFromText(result), 0, 0, 60, 60));
-    QCOMPARE(ShownCells(), boardState.current);
-    QCOMPARE(int(boardState.statistics.alive), LiveCells(boardState.current));
-    QCOMPARE(int(boardState.started), 0);
+    QCOMPARE(RowsOf(State().current, 0, 0, 60, 60), RowsOf(GridFromText(result), 0, 0, 60, 60));
+    QCOMPARE(ShownCells(), State().current);
+    QCOMPARE(int(State().statistics.alive), LiveCells(State().current));
+    QCOMPARE(int(State().started), 0);
     // The whole stroke is one step.
-    QCOMPARE(Form1->UndoStack->count(), 1);
-    Form1->Undo1->trigger();
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 60, 60), RowsOf(GridFromText(board), 0, 0, 60, 60));
+    QCOMPARE(Model().undoStack()->count(), 1);
+    Window()->undoAction->trigger();
+    QCOMPARE(RowsOf(State().current, 0, 0, 60, 60), RowsOf(GridFromText(board), 0, 0, 60, 60));
 }
 
 void TestDrawing::pictureFollowsTheStroke()
@@ -100,7 +100,7 @@ void TestDrawing::pictureFollowsTheStroke()
     QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("..x"));
     Send(QEvent::MouseMove, {575, 595}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("xxx"));
-    QCOMPARE(int(boardState.statistics.alive), 3);
+    QCOMPARE(int(State().statistics.alive), 3);
     // Out of the right edge and in again two rows higher.
     Send(QEvent::MouseMove, {640, 595}, Qt::NoButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {640, 575}, Qt::NoButton, Qt::LeftButton);
@@ -109,20 +109,20 @@ void TestDrawing::pictureFollowsTheStroke()
     Send(QEvent::MouseButtonRelease, {585, 575}, Qt::LeftButton, Qt::NoButton);
     // Moves after the release paint nothing.
     Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
-    QCOMPARE(LiveCells(boardState.current), 5);
-    QCOMPARE(Form1->UndoStack->count(), 1);
+    QCOMPARE(LiveCells(State().current), 5);
+    QCOMPARE(Model().undoStack()->count(), 1);
 }
 
 void TestDrawing::readoutDuringStroke()
 {
     Program program;
-    boardState.current = GridFromRows({"", ".x"});
+    State().current = GridFromRows({"", ".x"});
     Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [3,1]"));
-    QCOMPARE(Form1->PanelText(1), QString("Neighbours: 2"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [3,1]"));
+    QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours: 2"));
     Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [-1,1]"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [-1,1]"));
     Send(QEvent::MouseButtonRelease, {-25, 5}, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -131,13 +131,13 @@ void TestDrawing::dragWithTheMouse()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QTest::mousePress(Form1->Board, Qt::LeftButton, {}, QPoint(105, 105));
-    QTest::mouseMove(Form1->Board, QPoint(135, 115));
-    QTest::mouseMove(Form1->Board, QPoint(135, 145));
-    QTest::mouseRelease(Form1->Board, Qt::LeftButton, {}, QPoint(135, 145));
-    QCOMPARE(RowsOf(boardState.current, 10, 10, 4, 5), std::string("xx../..xx/...x/...x/...x"));
-    QTest::mouseMove(Form1->Board, QPoint(305, 305));
-    QCOMPARE(LiveCells(boardState.current), 7);
+    QTest::mousePress(Window()->board, Qt::LeftButton, {}, QPoint(105, 105));
+    QTest::mouseMove(Window()->board, QPoint(135, 115));
+    QTest::mouseMove(Window()->board, QPoint(135, 145));
+    QTest::mouseRelease(Window()->board, Qt::LeftButton, {}, QPoint(135, 145));
+    QCOMPARE(RowsOf(State().current, 10, 10, 4, 5), std::string("xx../..xx/...x/...x/...x"));
+    QTest::mouseMove(Window()->board, QPoint(305, 305));
+    QCOMPARE(LiveCells(State().current), 7);
 }
 
 void TestDrawing::otherButtonsFlipOneCell()
@@ -145,18 +145,18 @@ void TestDrawing::otherButtonsFlipOneCell()
     Program program;
     Drag({{5, 5}, {25, 5}, {25, 25}}, Qt::RightButton);
     Drag({{5, 35}, {55, 35}}, Qt::MiddleButton);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 6, 4), std::string("x...../....../....../x....."));
-    QCOMPARE(Form1->UndoStack->count(), 2);
+    QCOMPARE(RowsOf(State().current, 0, 0, 6, 4), std::string("x...../....../....../x....."));
+    QCOMPARE(Model().undoStack()->count(), 2);
     // A right press during a left stroke flips its cell as part of the stroke.
     Send(QEvent::MouseButtonPress, {105, 5}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonPress, {125, 5}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     Send(QEvent::MouseButtonRelease, {125, 5}, Qt::RightButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {105, 15}, Qt::NoButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, {105, 15}, Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(RowsOf(boardState.current, 10, 0, 3, 2), std::string("x.x/x.."));
-    QCOMPARE(Form1->UndoStack->count(), 3);
-    Form1->Undo1->trigger();
-    QCOMPARE(RowsOf(boardState.current, 10, 0, 3, 2), std::string(".../..."));
+    QCOMPARE(RowsOf(State().current, 10, 0, 3, 2), std::string("x.x/x.."));
+    QCOMPARE(Model().undoStack()->count(), 3);
+    Window()->undoAction->trigger();
+    QCOMPARE(RowsOf(State().current, 10, 0, 3, 2), std::string(".../..."));
 }
 
 // A command's key pressed while drawing ends the stroke: the rest of the
@@ -167,14 +167,14 @@ void TestDrawing::keyDuringStrokeEndsIt()
     QVERIFY(Program::ShowActive());
     Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QTest::keyClick(Window()->ruleList, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(LiveCells(State().current), 0);
     Send(QEvent::MouseMove, {45, 5}, Qt::NoButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, {45, 5}, Qt::LeftButton, Qt::NoButton);
-    QCOMPARE(LiveCells(boardState.current), 0);
-    QCOMPARE(Form1->UndoStack->count(), 1);
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 5, 1), std::string("xxx.."));
+    QCOMPARE(LiveCells(State().current), 0);
+    QCOMPARE(Model().undoStack()->count(), 1);
+    QTest::keyClick(Window()->ruleList, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(RowsOf(State().current, 0, 0, 5, 1), std::string("xxx.."));
 }
 
 // A message box opened during a stroke (the run became stable) takes the
@@ -186,12 +186,12 @@ void TestDrawing::releaseTakenByModalWindow()
     Send(QEvent::MouseMove, {15, 5}, Qt::NoButton, Qt::LeftButton);
     Send(QEvent::MouseMove, {35, 5}, Qt::NoButton, Qt::NoButton);
     Send(QEvent::MouseMove, {35, 25}, Qt::NoButton, Qt::NoButton);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 4, 3), std::string("xx../..../...."));
-    QCOMPARE(Form1->UndoStack->count(), 1);
-    QVERIFY(!Form1->Redo1->isEnabled());
+    QCOMPARE(RowsOf(State().current, 0, 0, 4, 3), std::string("xx../..../...."));
+    QCOMPARE(Model().undoStack()->count(), 1);
+    QVERIFY(!Window()->redoAction->isEnabled());
     // Off the board, moves are no longer reported: the press has ended.
     Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::NoButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [4,3]"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [4,3]"));
 }
 
 QTEST_MAIN(TestDrawing)

@@ -3,8 +3,8 @@
 #include "support/boardtext.h"
 #include "support/files.h"
 #include "support/program.h"
-#include "ui/about.h"
-#include "ui/customselect.h"
+#include "ui/aboutwindow.h"
+#include "ui/customruledialog.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 
@@ -19,11 +19,11 @@ namespace {
 // The board, start pattern, statistics and caption, to see that a failed
 // command left them alone.
 struct Snapshot {
-    Grid current = boardState.current;
-    Grid saved = boardState.saved;
-    std::uint16_t alive = boardState.statistics.alive;
-    std::int32_t steps = boardState.statistics.steps;
-    QString caption = Form1->windowTitle();
+    Grid current = State().current;
+    Grid saved = State().saved;
+    std::uint16_t alive = State().statistics.alive;
+    std::int32_t steps = State().statistics.steps;
+    QString caption = Window()->windowTitle();
 
     bool operator==(const Snapshot &) const = default;
 };
@@ -76,45 +76,45 @@ void TestFileCommands::saveAppliesExtension()
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     Program program;
-    ToggleCell(boardState, 2, 0);
+    ToggleCell(State(), 2, 0);
     QVERIFY(PutFile(dir_.filePath(written), "old"));
     FileDialog::nextAnswers = {dir_.filePath(chosen)};
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
     const QByteArray bytes = Contents(dir_.filePath(written));
     QCOMPARE(bytes.size(), 3720);
     QCOMPARE(bytes.left(5), QByteArray("  x  "));
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly"));
     QVERIFY(program.messages.empty());
 }
 
 void TestFileCommands::saveRemembersChosenName()
 {
     Program program;
-    QCOMPARE(Form1->Save->fileName, QString("Game of life"));
-    QCOMPARE(Form1->SavePicture->fileName, QString("Game of fife"));
-    QCOMPARE(Form1->Open->fileName, QString());
-    QCOMPARE(Form1->Open->nameFilters(),
+    QCOMPARE(Files().saveDialog->fileName, QString("Game of life"));
+    QCOMPARE(Files().pictureDialog->fileName, QString("Game of fife"));
+    QCOMPARE(Files().openDialog->fileName, QString());
+    QCOMPARE(Files().openDialog->nameFilters(),
              (QStringList{"Game of Life files (*.life)", "Text files (*.txt)", "RLE files (*.rle)",
                           "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "All files (*)"}));
-    QCOMPARE(Form1->SavePicture->nameFilters(), QStringList{"Bitmap (*.bmp)"});
-    QCOMPARE(Form1->SavePicture->Dialog()->nameFilters(), QStringList{"Bitmap (*.bmp)"});
-    QVERIFY(Form1->Save->Dialog()->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(Files().pictureDialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+    QCOMPARE(Files().pictureDialog->dialog()->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+    QVERIFY(Files().saveDialog->dialog()->testOption(QFileDialog::DontConfirmOverwrite));
     FileDialog::nextAnswers = {dir_.filePath("glider")};
-    Form1->Savegamestate1->trigger();
-    QCOMPARE(Form1->Save->fileName, dir_.filePath("glider"));
+    Window()->saveAction->trigger();
+    QCOMPARE(Files().saveDialog->fileName, dir_.filePath("glider"));
     QVERIFY(QFile::exists(dir_.filePath("glider.life")));
 }
 
 void TestFileCommands::saveCancelledKeepsRunning()
 {
     Program program;
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     FileDialog::nextAnswers = {std::nullopt};
-    Form1->Savegamestate1->trigger();
-    QVERIFY(Form1->Timer->isActive());
+    Window()->saveAction->trigger();
+    QVERIFY(Run().timer().isActive());
     FileDialog::nextAnswers = {QString()};
-    Form1->Savegamestate1->trigger();
-    QVERIFY(Form1->Timer->isActive());
+    Window()->saveAction->trigger();
+    QVERIFY(Run().timer().isActive());
 }
 
 void TestFileCommands::loadLenientFile()
@@ -122,22 +122,22 @@ void TestFileCommands::loadLenientFile()
     Program program;
     const QString path = dir_.filePath("gun.txt");
     QVERIFY(PutFile(path, "o#\n\tX\r\n\x1a xxx"));
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
+    Run().toggleRun();
+    Run().tick();
     FileDialog::nextAnswers = {path};
-    Form1->Opengamefile1->trigger();
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 3, 3), std::string("xx./xx./..."));
-    QCOMPARE(LiveCells(boardState.current), 4);
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [gun.txt]"));
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(boardState.statistics.steps, 0);
-    QCOMPARE(boardState.statistics.alive, 4);
-    QCOMPARE(boardState.statistics.dead, 3596);
-    QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
-    QCOMPARE(Form1->Board->picture.pixel(5, 5) & 0xFFFFFF, 0u);
+    Window()->openAction->trigger();
+    QCOMPARE(RowsOf(State().current, 0, 0, 3, 3), std::string("xx./xx./..."));
+    QCOMPARE(LiveCells(State().current), 4);
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [gun.txt]"));
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(State().statistics.steps, 0);
+    QCOMPARE(State().statistics.alive, 4);
+    QCOMPARE(State().statistics.dead, 3596);
+    QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 0"));
+    QCOMPARE(Window()->board->picture.pixel(5, 5) & 0xFFFFFF, 0u);
     // New game keeps the caption.
-    Form1->Newgame1Click();
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [gun.txt]"));
+    Run().newGame();
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [gun.txt]"));
 }
 
 void TestFileCommands::loadThenReset()
@@ -145,20 +145,20 @@ void TestFileCommands::loadThenReset()
     Program program;
     const QString path = dir_.filePath("dots.life");
     QVERIFY(PutFile(path, "x x"));
-    ToggleCell(boardState, 30, 30);
-    Form1->Start_ButtonClick(); // remembers the single cell
+    ToggleCell(State(), 30, 30);
+    Run().toggleRun(); // remembers the single cell
     FileDialog::nextAnswers = {path};
-    Form1->Opengamefile1->trigger();
-    Form1->Reset1Click(); // before any Start: the pattern from before the load
-    QCOMPARE(LiveCells(boardState.current), 1);
-    QCOMPARE(int(CellAt(boardState, 30, 30)), 1);
+    Window()->openAction->trigger();
+    Run().reset(); // before any Start: the pattern from before the load
+    QCOMPARE(LiveCells(State().current), 1);
+    QCOMPARE(int(CellAt(State(), 30, 30)), 1);
 
     FileDialog::nextAnswers = {path};
-    Form1->Opengamefile1->trigger();
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Reset1Click();
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 3, 1), std::string("x.x"));
+    Window()->openAction->trigger();
+    Run().toggleRun();
+    Run().tick();
+    Run().reset();
+    QCOMPARE(RowsOf(State().current, 0, 0, 3, 1), std::string("x.x"));
 }
 
 void TestFileCommands::loadDoesNothing_data()
@@ -174,26 +174,26 @@ void TestFileCommands::loadDoesNothing()
 {
     QFETCH(QString, answer);
     Program program;
-    ToggleCell(boardState, 5, 5);
-    Form1->Start_ButtonClick();
+    ToggleCell(State(), 5, 5);
+    Run().toggleRun();
     const Snapshot before;
     FileDialog::nextAnswers = {answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer)};
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     QVERIFY(Snapshot() == before);
-    QVERIFY(Form1->Timer->isActive());
+    QVERIFY(Run().timer().isActive());
     QVERIFY(program.messages.empty());
 }
 
 void TestFileCommands::failedLoadLeavesEverything()
 {
     Program program;
-    ToggleCell(boardState, 5, 5);
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    ToggleCell(boardState, 7, 7);
+    ToggleCell(State(), 5, 5);
+    Run().toggleRun();
+    Run().tick();
+    ToggleCell(State(), 7, 7);
     const Snapshot before;
     FileDialog::nextAnswers = {"/proc/self/mem"};
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     QVERIFY(Snapshot() == before);
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].caption, QString("Tessaly"));
@@ -217,10 +217,10 @@ void TestFileCommands::saveErrors()
     QDir(dir_.path()).mkpath("folder.life");
     QFile::link("/dev/full", dir_.filePath("full.life"));
     Program program;
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     FileDialog::nextAnswers = {chosen};
-    Form1->Savegamestate1->trigger();
-    QVERIFY(!Form1->Timer->isActive());
+    Window()->saveAction->trigger();
+    QVERIFY(!Run().timer().isActive());
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text, text);
 }
@@ -228,14 +228,14 @@ void TestFileCommands::saveErrors()
 void TestFileCommands::exportWritesPicture()
 {
     Program program;
-    ToggleCell(boardState, 0, 0);
-    ToggleCell(boardState, 59, 59);
-    PaintCells(*Form1->Board, boardState.current);
+    ToggleCell(State(), 0, 0);
+    ToggleCell(State(), 59, 59);
+    PaintCells(*Window()->board, State().current);
     FileDialog::nextAnswers = {dir_.filePath("board.BMP")};
-    Form1->Savegameasbmp1->trigger();
+    Window()->exportAction->trigger();
     const QByteArray bytes = Contents(dir_.filePath("board.BMP.bmp"));
     QCOMPARE(bytes.size(), 1084258);
-    QCOMPARE(bytes, EncodeBitmap(Form1->Board->picture));
+    QCOMPARE(bytes, EncodeBitmap(Window()->board->picture));
     // Rows are stored bottom first.
     const int rowBytes = 1804;
     const auto pixel = [&](int x, int y) { return bytes.mid(54 + (600 - y) * rowBytes + 3 * x, 3); };
@@ -243,17 +243,17 @@ void TestFileCommands::exportWritesPicture()
     QCOMPARE(pixel(595, 595), QByteArray(3, '\0'));
     QCOMPARE(pixel(15, 5), QByteArray(3, '\xff'));
     QCOMPARE(pixel(600, 600), QByteArray(3, '\xe6'));
-    QCOMPARE(Form1->SavePicture->fileName, dir_.filePath("board.BMP"));
+    QCOMPARE(Files().pictureDialog->fileName, dir_.filePath("board.BMP"));
 }
 
 void TestFileCommands::exportCancelledLeavesRunPaused()
 {
     Program program;
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     FileDialog::nextAnswers = {std::nullopt};
-    Form1->Savegameasbmp1->trigger();
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
+    Window()->exportAction->trigger();
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
 }
 
 void TestFileCommands::exportErrors()
@@ -261,7 +261,7 @@ void TestFileCommands::exportErrors()
     Program program;
     const QString path = dir_.filePath("nowhere/board");
     FileDialog::nextAnswers = {path};
-    Form1->Savegameasbmp1->trigger();
+    Window()->exportAction->trigger();
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text,
              QString("Cannot create file \"%1.bmp\". No such file or directory.").arg(path));
@@ -276,7 +276,7 @@ void TestFileCommands::failedExportKeepsOldFile()
     FileDialog::nextAnswers = {path};
     {
         FileSizeLimit limit(100000);
-        Form1->Savegameasbmp1->trigger();
+        Window()->exportAction->trigger();
     }
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text, QString("Stream write error."));
@@ -297,30 +297,30 @@ void TestFileCommands::customRuleFromList()
     Program program;
     QVERIFY(Program::ShowActive());
     // Labirynth first, picked from the list as a person would.
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
-    QCOMPARE(Form1->ComboBox1->currentText(), QString("Labirynth [12345/3]"));
-    Form1->Start_ButtonClick();
+    QTest::keyClick(Window()->ruleList, Qt::Key_Down);
+    QCOMPARE(Window()->ruleList->currentText(), QString("Labirynth [12345/3]"));
+    Run().toggleRun();
     bool ranBehind = false;
     QTimer::singleShot(0, [&] {
-        ranBehind = Form1->Timer->isActive();
-        Custom_Select->CheckBox4->setChecked(true);  // birth on 3
-        Custom_Select->CheckBox12->setChecked(true); // survive on 2
+        ranBehind = Run().timer().isActive();
+        RuleDialog()->birthBoxes[3]->setChecked(true);  // birth on 3
+        RuleDialog()->surviveBoxes[2]->setChecked(true); // survive on 2
         if (done)
-            Custom_Select->Button1Click();
+            RuleDialog()->doneButton->click();
         else
-            Custom_Select->close();
+            RuleDialog()->close();
     });
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_End); // "Custom..."
+    QTest::keyClick(Window()->ruleList, Qt::Key_End); // "Custom..."
     QVERIFY(ranBehind);
     if (done) {
-        QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
-        QCOMPARE(boardState.survive, (RuleTable{0, 0, 1, 0, 0, 0, 0, 0, 0}));
-        QCOMPARE(Form1->ComboBox1->currentText(), QString("Custom..."));
+        QCOMPARE(State().birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(State().survive, (RuleTable{0, 0, 1, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(Window()->ruleList->currentText(), QString("Custom..."));
     } else {
         // The list shows the rule still in force.
-        QCOMPARE(boardState.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
-        QCOMPARE(boardState.survive, (RuleTable{0, 1, 1, 1, 1, 1, 0, 0, 0}));
-        QCOMPARE(Form1->ComboBox1->currentText(), QString("Labirynth [12345/3]"));
+        QCOMPARE(State().birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(State().survive, (RuleTable{0, 1, 1, 1, 1, 1, 0, 0, 0}));
+        QCOMPARE(Window()->ruleList->currentText(), QString("Labirynth [12345/3]"));
     }
 }
 
@@ -328,7 +328,7 @@ void TestFileCommands::openDialogRefusesMissingFile()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    ToggleCell(boardState, 5, 5);
+    ToggleCell(State(), 5, 5);
     const Snapshot before;
     QString warning;
     bool stayedOpen = false;
@@ -347,7 +347,7 @@ void TestFileCommands::openDialogRefusesMissingFile()
         stayedOpen = dialog->isVisible();
         dialog->reject();
     });
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     QVERIFY(stayedOpen);
     QVERIFY2(warning.contains("nosuchfile.life"), qPrintable(warning));
     QVERIFY(Snapshot() == before);
@@ -368,7 +368,7 @@ void TestFileCommands::dialogShowsRememberedChoice()
     QFETCH(bool, shownBefore);
     Program program;
     QVERIFY(Program::ShowActive());
-    QVERIFY(Form1->findChildren<QFileDialog *>().isEmpty());
+    QVERIFY(Window()->findChildren<QFileDialog *>().isEmpty());
     const QString chosen = dir_.filePath("first");
     if (shownBefore) {
         QTimer::singleShot(0, [&] {
@@ -378,11 +378,11 @@ void TestFileCommands::dialogShowsRememberedChoice()
             dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        Form1->Savegamestate1->trigger();
+        Window()->saveAction->trigger();
         QVERIFY(QFile::exists(dir_.filePath("first.rle")));
     } else {
-        Form1->Save->fileName = chosen;
-        Form1->Save->chosenFilter = "RLE files (*.rle)";
+        Files().saveDialog->fileName = chosen;
+        Files().saveDialog->chosenFilter = "RLE files (*.rle)";
     }
     QString shownFilter;
     QStringList shownFiles;
@@ -393,10 +393,10 @@ void TestFileCommands::dialogShowsRememberedChoice()
         shownFiles = dialog->selectedFiles();
         dialog->reject();
     });
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
     QCOMPARE(shownFilter, QString("RLE files (*.rle)"));
     QCOMPARE(shownFiles, QStringList{chosen});
-    QCOMPARE(Form1->Save->fileName, chosen);
+    QCOMPARE(Files().saveDialog->fileName, chosen);
 }
 
 void TestFileCommands::aboutOpensAndCloses()
@@ -404,12 +404,12 @@ void TestFileCommands::aboutOpensAndCloses()
     Program program;
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        shown = About->isVisible();
-        About->Button1->click();
+        shown = AboutBox()->isVisible();
+        AboutBox()->closeButton->click();
     });
-    Form1->About2Click();
+    Window()->aboutAction->trigger();
     QVERIFY(shown);
-    QVERIFY(!About->isVisible());
+    QVERIFY(!AboutBox()->isVisible());
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -3,7 +3,7 @@
 #include "support/boardtext.h"
 #include "support/files.h"
 #include "support/program.h"
-#include "ui/about.h"
+#include "ui/aboutwindow.h"
 #include "ui/artwork.h"
 
 #include <QAbstractItemView>
@@ -50,13 +50,13 @@ void TestMainWindow::startUpGeometry_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Start") << "Start_Button" << QRect(8, 8, 49, 21);
-    QTest::newRow("Step") << "Step_Button" << QRect(56, 8, 25, 21);
-    QTest::newRow("chart") << "Chart_Button" << QRect(576, 5, 32, 32);
-    QTest::newRow("separator") << "Panel2" << QRect(8, 40, 603, 2);
-    QTest::newRow("board frame") << "Panel1" << QRect(8, 48, 603, 603);
-    QTest::newRow("board") << "Board" << QRect(1, 1, 600, 600);
-    QTest::newRow("status bar") << "StatusBar" << QRect(0, 660, 619, 19);
+    QTest::newRow("Start") << "startButton" << QRect(8, 8, 49, 21);
+    QTest::newRow("Step") << "stepButton" << QRect(56, 8, 25, 21);
+    QTest::newRow("chart") << "statisticsButton" << QRect(576, 5, 32, 32);
+    QTest::newRow("separator") << "separator" << QRect(8, 40, 603, 2);
+    QTest::newRow("board frame") << "boardFrame" << QRect(8, 48, 603, 603);
+    QTest::newRow("board") << "board" << QRect(1, 1, 600, 600);
+    QTest::newRow("status bar") << "statusArea" << QRect(0, 660, 619, 19);
 }
 
 void TestMainWindow::startUpGeometry()
@@ -65,11 +65,11 @@ void TestMainWindow::startUpGeometry()
     QFETCH(QRect, geometry);
     Program program;
     const QHash<QString, QWidget *> controls = {
-        {"Start_Button", Form1->Start_Button}, {"Step_Button", Form1->Step_Button},
-        {"ComboBox1", Form1->ComboBox1},       {"ComboBox2", Form1->ComboBox2},
-        {"TrackBar", Form1->TrackBar},         {"Chart_Button", Form1->Chart_Button},
-        {"Panel2", Form1->Panel2},             {"Panel1", Form1->Panel1},
-        {"Board", Form1->Board},               {"StatusBar", Form1->StatusBar},
+        {"startButton", Window()->startButton}, {"stepButton", Window()->stepButton},
+        {"ruleList", Window()->ruleList},       {"neighbourhoodList", Window()->neighbourhoodList},
+        {"speedSlider", Window()->speedSlider},         {"statisticsButton", Window()->statisticsButton},
+        {"separator", Window()->separator},             {"boardFrame", Window()->boardFrame},
+        {"board", Window()->board},               {"statusArea", Window()->statusArea},
     };
     QCOMPARE(controls[control]->geometry(), geometry);
 }
@@ -78,51 +78,51 @@ void TestMainWindow::startUpState()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
-    QCOMPARE(Form1->centralWidget()->size(), QSize(619, 679));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-    QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
-    QCOMPARE(Form1->Step_Button->text(), QString(">"));
-    QCOMPARE(Form1->Label1->text(), QString("Speed"));
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly"));
+    QCOMPARE(Window()->centralWidget()->size(), QSize(619, 679));
+    QCOMPARE(Window()->minimumSize(), Window()->maximumSize());
+    QVERIFY(!(Window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
+    QCOMPARE(Window()->stepButton->text(), QString(">"));
+    QCOMPARE(Window()->speedLabel->text(), QString("Speed"));
 
     QStringList rules;
-    for (int i = 0; i < Form1->ComboBox1->count(); ++i)
-        rules << Form1->ComboBox1->itemText(i);
+    for (int i = 0; i < Window()->ruleList->count(); ++i)
+        rules << Window()->ruleList->itemText(i);
     QCOMPARE(rules.size(), 9);
     QCOMPARE(rules.first(), QString("Game of life [23/3]"));
     QCOMPARE(rules.last(), QString("Custom..."));
-    QCOMPARE(Form1->ComboBox1->currentIndex(), 0);
-    QCOMPARE(Form1->ComboBox2->itemText(0), QString("Moore's"));
-    QCOMPARE(Form1->ComboBox2->itemText(1), QString("von Neumann's"));
-    QCOMPARE(Form1->ComboBox2->currentIndex(), 0);
+    QCOMPARE(Window()->ruleList->currentIndex(), 0);
+    QCOMPARE(Window()->neighbourhoodList->itemText(0), QString("Moore's"));
+    QCOMPARE(Window()->neighbourhoodList->itemText(1), QString("von Neumann's"));
+    QCOMPARE(Window()->neighbourhoodList->currentIndex(), 0);
 
-    QCOMPARE(Form1->TrackBar->minimum(), 1);
-    QCOMPARE(Form1->TrackBar->maximum(), 20);
-    QCOMPARE(Form1->TrackBar->value(), 4);
-    QCOMPARE(Form1->TrackBar->accessibleDescription(), QString("Select time step value"));
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Timer->interval(), 200);
-    QVERIFY(Form1->Notify->isChecked());
+    QCOMPARE(Window()->speedSlider->minimum(), 1);
+    QCOMPARE(Window()->speedSlider->maximum(), 20);
+    QCOMPARE(Window()->speedSlider->value(), 4);
+    QCOMPARE(Window()->speedSlider->accessibleDescription(), QString("Select time step value"));
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Run().timer().interval(), 200);
+    QVERIFY(Window()->notifyStableAction->isChecked());
 
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates:"));
-    QCOMPARE(Form1->PanelText(1), QString("Neighbours:"));
-    QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
-    QCOMPARE(Form1->PanelText(3), QString("Time interval: 200 ms"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates:"));
+    QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours:"));
+    QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 0"));
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: 200 ms"));
 
-    QCOMPARE(QApplication::focusWidget(), Form1->ComboBox1);
+    QCOMPARE(QApplication::focusWidget(), Window()->ruleList);
     QList<QWidget *> order;
-    for (QWidget *w = Form1->ComboBox1; order.size() < 5; w = w->nextInFocusChain())
+    for (QWidget *w = Window()->ruleList; order.size() < 5; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             order << w;
-    QCOMPARE(order, (QList<QWidget *>{Form1->ComboBox1, Form1->Start_Button, Form1->ComboBox2,
-                                      Form1->TrackBar, Form1->Step_Button}));
+    QCOMPARE(order, (QList<QWidget *>{Window()->ruleList, Window()->startButton, Window()->neighbourhoodList,
+                                      Window()->speedSlider, Window()->stepButton}));
 
-    QCOMPARE(LiveCells(boardState.current), 0);
-    QCOMPARE(boardState.statistics.total, 3600);
-    QCOMPARE(boardState.birth, PresetTable[0].birth);
-    QCOMPARE(boardState.survive, PresetTable[0].survive);
-    QCOMPARE(boardState.neighbourhood, EightCell);
+    QCOMPARE(LiveCells(State().current), 0);
+    QCOMPARE(State().statistics.total, 3600);
+    QCOMPARE(State().birth, PresetTable[0].birth);
+    QCOMPARE(State().survive, PresetTable[0].survive);
+    QCOMPARE(State().neighbourhood, EightCell);
 }
 
 void TestMainWindow::menuItems_data()
@@ -157,7 +157,7 @@ void TestMainWindow::menuItems()
     QFETCH(QKeySequence, key);
     Program program;
     QAction *found = nullptr;
-    for (QAction *top : Form1->menuBar()->actions())
+    for (QAction *top : Window()->menuBar()->actions())
         if (top->text() == menu)
             for (QAction *item : top->menu()->actions())
                 if (item->text() == text)
@@ -172,7 +172,7 @@ void TestMainWindow::menuLayout()
     // Each menu's entries in order: separators as "-", a picture as "+pic",
     // a check as "+checked".
     QStringList shown;
-    for (QAction *top : Form1->menuBar()->actions()) {
+    for (QAction *top : Window()->menuBar()->actions()) {
         shown << top->text() + ":";
         for (QAction *item : top->menu()->actions()) {
             QString entry = item->isSeparator() ? QString("-") : item->text().section('\t', 0, 0);
@@ -210,7 +210,7 @@ void TestMainWindow::menuPictures()
     QFETCH(int, picture);
     Program program;
     QAction *found = nullptr;
-    for (QAction *top : Form1->menuBar()->actions())
+    for (QAction *top : Window()->menuBar()->actions())
         for (QAction *item : top->menu()->actions())
             if (item->text().section('\t', 0, 0) == text)
                 found = item;
@@ -228,13 +228,13 @@ void TestMainWindow::textsFitWhole()
     const QStringList longest = {"Coordinates: [60,60]", "Neighbours: 8", "Step: 2147483647",
                                  "Time interval: 1000ms"};
     for (int i = 0; i < 4; ++i) {
-        QLabel *panel = Form1->StatusPanels[i];
+        QLabel *panel = Window()->statusPanels[i];
         panel->setText(longest[i]);
         QVERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(longest[i]),
                  qPrintable(longest[i]));
-        QVERIFY(panel->geometry().right() <= Form1->StatusBar->width());
+        QVERIFY(panel->geometry().right() <= Window()->statusArea->width());
     }
-    for (QComboBox *list : {Form1->ComboBox1, Form1->ComboBox2}) {
+    for (QComboBox *list : {Window()->ruleList, Window()->neighbourhoodList}) {
         QStyleOptionComboBox option;
         option.initFrom(list);
         const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
@@ -248,14 +248,14 @@ void TestMainWindow::textsFitWhole()
         }
     }
     // Nothing overlaps in the top row; the lists keep at least their size.
-    QVERIFY(Form1->ComboBox1->width() >= 177);
-    QVERIFY(Form1->ComboBox2->width() >= 113);
-    QVERIFY(Form1->ComboBox1->geometry().right() < Form1->ComboBox2->x());
-    QVERIFY(Form1->ComboBox2->geometry().right() < Form1->Label1->x());
-    QVERIFY(Form1->Label1->width() >= Form1->Label1->fontMetrics().horizontalAdvance("Speed"));
-    QVERIFY(Form1->Label1->geometry().right() < Form1->TrackBar->x());
-    QVERIFY(Form1->TrackBar->geometry().right() < Form1->Chart_Button->x());
-    QVERIFY(Form1->TrackBar->width() >= 60);
+    QVERIFY(Window()->ruleList->width() >= 177);
+    QVERIFY(Window()->neighbourhoodList->width() >= 113);
+    QVERIFY(Window()->ruleList->geometry().right() < Window()->neighbourhoodList->x());
+    QVERIFY(Window()->neighbourhoodList->geometry().right() < Window()->speedLabel->x());
+    QVERIFY(Window()->speedLabel->width() >= Window()->speedLabel->fontMetrics().horizontalAdvance("Speed"));
+    QVERIFY(Window()->speedLabel->geometry().right() < Window()->speedSlider->x());
+    QVERIFY(Window()->speedSlider->geometry().right() < Window()->statisticsButton->x());
+    QVERIFY(Window()->speedSlider->width() >= 60);
 }
 
 void TestMainWindow::popupKeysStayInPopup_data()
@@ -273,30 +273,30 @@ void TestMainWindow::popupKeysStayInPopup()
     QFETCH(int, key);
     Program program;
     QVERIFY(Program::ShowActive());
-    ToggleCell(boardState, 5, 5);
-    SavePattern(boardState);
-    ToggleCell(boardState, 6, 6);
-    const Grid before = boardState.current;
-    Form1->ComboBox1->showPopup();
+    ToggleCell(State(), 5, 5);
+    RememberStartPattern(State());
+    ToggleCell(State(), 6, 6);
+    const Grid before = State().current;
+    Window()->ruleList->showPopup();
     QWidget *popup = QApplication::activePopupWidget();
     QVERIFY(popup);
     // As the window system delivers it: to the popup's window, while the
     // main window keeps the focus.
     QTest::keyClick(popup->windowHandle(), Qt::Key(key));
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(int(boardState.stepPending), 0);
-    QCOMPARE(boardState.current, before);
+    QVERIFY(Window()->isVisible());
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(int(Run().stepPending()), 0);
+    QCOMPARE(State().current, before);
     // Enter picks the highlighted entry and closes the list.
     if (key == Qt::Key_Return)
         QVERIFY(!QApplication::activePopupWidget());
-    Form1->ComboBox1->hidePopup();
+    Window()->ruleList->hidePopup();
     // Once the list has closed, the keys run their commands again.
     // (The offscreen platform leaves a list closed by Esc the active window.)
-    QApplication::setActiveWindow(Form1);
-    Form1->ComboBox1->setFocus();
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Space);
-    QVERIFY(Form1->Timer->isActive());
+    QApplication::setActiveWindow(Window());
+    Window()->ruleList->setFocus();
+    QTest::keyClick(Window()->ruleList, Qt::Key_Space);
+    QVERIFY(Run().timer().isActive());
 }
 
 void TestMainWindow::caption_data()
@@ -315,8 +315,8 @@ void TestMainWindow::caption()
     QFETCH(QString, name);
     QVERIFY(PutFile(dir_.filePath(name), "xx\n"));
     Program program({dir_.filePath(name)});
-    Form1->winId(); // the window system's window, which shows the caption
-    QCOMPARE(Form1->windowHandle()->title(), "Tessaly - [" + name + "]");
+    Window()->winId(); // the window system's window, which shows the caption
+    QCOMPARE(Window()->windowHandle()->title(), "Tessaly - [" + name + "]");
 }
 
 void TestMainWindow::commandLine_data()
@@ -342,12 +342,12 @@ void TestMainWindow::commandLine()
     file.close();
 
     Program program(arguments);
-    QCOMPARE(LiveCells(boardState.current), loads ? 5 : 0);
-    QCOMPARE(Form1->windowTitle(), loads ? QString("Tessaly - [gun.life]") : QString("Tessaly"));
-    QCOMPARE(Form1->Board->picture.pixel(15, 5) & 0xFFFFFF, loads ? 0u : 0xFFFFFFu);
-    QCOMPARE(LiveCells(boardState.saved), 0);
-    QCOMPARE(boardState.statistics.alive, loads ? 5 : 0);
-    QCOMPARE(boardState.statistics.dead, loads ? 3595 : 3600);
+    QCOMPARE(LiveCells(State().current), loads ? 5 : 0);
+    QCOMPARE(Window()->windowTitle(), loads ? QString("Tessaly - [gun.life]") : QString("Tessaly"));
+    QCOMPARE(Window()->board->picture.pixel(15, 5) & 0xFFFFFF, loads ? 0u : 0xFFFFFFu);
+    QCOMPARE(LiveCells(State().saved), 0);
+    QCOMPARE(State().statistics.alive, loads ? 5 : 0);
+    QCOMPARE(State().statistics.dead, loads ? 3595 : 3600);
     QVERIFY(program.messages.empty());
 }
 
@@ -359,8 +359,8 @@ void TestMainWindow::commandLineReadError()
     QCOMPARE(program.messages[0].caption, QString("Tessaly"));
     QCOMPARE(program.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(program.messages[0].text, QString("I/O error 5."));
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
-    QCOMPARE(boardState.birth, PresetTable[0].birth); // start-up went on
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly"));
+    QCOMPARE(State().birth, PresetTable[0].birth); // start-up went on
 }
 
 void TestMainWindow::commandLineThenReset()
@@ -370,27 +370,27 @@ void TestMainWindow::commandLineThenReset()
     file.write("\nxxx\n");
     file.close();
     Program program({file.fileName()});
-    QCOMPARE(LiveCells(boardState.current), 3);
-    Form1->Reset1->trigger();
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(LiveCells(State().current), 3);
+    Window()->resetAction->trigger();
+    QCOMPARE(LiveCells(State().current), 0);
 }
 
 void TestMainWindow::clicksToggleCells()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 25));
-    QCOMPARE(int(CellAt(boardState, 1, 2)), 1);
-    QCOMPARE(Form1->Board->picture.pixel(15, 25) & 0xFFFFFF, 0u);
-    QTest::mouseClick(Form1->Board, Qt::RightButton, {}, QPoint(595, 595));
-    QCOMPARE(int(CellAt(boardState, 59, 59)), 1);
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(15, 25));
+    QCOMPARE(int(CellAt(State(), 1, 2)), 1);
+    QCOMPARE(Window()->board->picture.pixel(15, 25) & 0xFFFFFF, 0u);
+    QTest::mouseClick(Window()->board, Qt::RightButton, {}, QPoint(595, 595));
+    QCOMPARE(int(CellAt(State(), 59, 59)), 1);
     // A double-click (press, release, double-click, release) is two presses.
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
-    QTest::mouseDClick(Form1->Board, Qt::LeftButton, {}, QPoint(300, 300));
-    QCOMPARE(int(CellAt(boardState, 30, 30)), 0);
-    QCOMPARE(LiveCells(boardState.current), 2);
-    QCOMPARE(boardState.statistics.alive, 2);
-    QCOMPARE(int(boardState.started), 0);
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseDClick(Window()->board, Qt::LeftButton, {}, QPoint(300, 300));
+    QCOMPARE(int(CellAt(State(), 30, 30)), 0);
+    QCOMPARE(LiveCells(State().current), 2);
+    QCOMPARE(State().statistics.alive, 2);
+    QCOMPARE(int(State().started), 0);
 }
 
 void TestMainWindow::hoverReadout_data()
@@ -415,18 +415,18 @@ void TestMainWindow::hoverReadout()
     QFETCH(QString, coordinates);
     QFETCH(QString, neighbours);
     Program program;
-    boardState.current = GridFromRows({".x", "xx"});
-    Form1->ComboBox2->setCurrentIndex(neighbourhood);
-    Form1->ComboBox2Change();
-    Form1->BoardMouseMove({}, pixel.x(), pixel.y());
-    QCOMPARE(Form1->PanelText(0), coordinates);
-    QCOMPARE(Form1->PanelText(1), neighbours);
+    State().current = GridFromRows({".x", "xx"});
+    Window()->neighbourhoodList->setCurrentIndex(neighbourhood);
+    Window()->chooseNeighbourhood(Window()->neighbourhoodList->currentIndex());
+    Window()->moveOverBoard(pixel.x(), pixel.y());
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), coordinates);
+    QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), neighbours);
 }
 
 void TestMainWindow::hoverFollowsLeftPressOffBoard()
 {
     Program program;
-    ImageControl *board = Form1->Board;
+    ImageControl *board = Window()->board;
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(board, &event);
@@ -434,85 +434,85 @@ void TestMainWindow::hoverFollowsLeftPressOffBoard()
     // A right press: positions beyond the edge are not reported.
     send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
     send(QEvent::MouseMove, {-15, 5}, Qt::NoButton, Qt::RightButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates:"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates:"));
     send(QEvent::MouseButtonRelease, {-15, 5}, Qt::RightButton, Qt::NoButton);
     // A left press: they are, until the release.
     send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, {-15, 5}, Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [0,1]"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [0,1]"));
     send(QEvent::MouseButtonRelease, {-15, 5}, Qt::LeftButton, Qt::NoButton);
     send(QEvent::MouseMove, {700, 5}, Qt::NoButton, Qt::NoButton);
-    QCOMPARE(Form1->PanelText(0), QString("Coordinates: [0,1]"));
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [0,1]"));
 }
 
 void TestMainWindow::chartPictureOpensStatistics()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    ImageControl *chart = Form1->Chart_Button;
+    ImageControl *chart = Window()->statisticsButton;
     QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(chart->pos(), QPoint(577, 6));
-    QVERIFY(!Info_Form->isVisible());
+    QVERIFY(!StatsWindow()->isVisible());
     QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(chart->pos(), QPoint(576, 5));
-    QVERIFY(Info_Form->isVisible());
+    QVERIFY(StatsWindow()->isVisible());
 
     // A right press released outside the picture is not seen.
-    Info_Form->hide();
+    StatsWindow()->hide();
     QTest::mousePress(chart, Qt::RightButton, {}, QPoint(10, 10));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-40, 10), chart->mapToGlobal(QPointF(-40, 10)),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &release);
     QCOMPARE(chart->pos(), QPoint(577, 6));
-    QVERIFY(!Info_Form->isVisible());
+    QVERIFY(!StatsWindow()->isVisible());
 }
 
 void TestMainWindow::shortcutsReachMenuFirst()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    Form1->Start_Button->setFocus();
-    QTest::keyClick(Form1->Start_Button, Qt::Key_Space);
-    QVERIFY(Form1->Timer->isActive()); // started once, not started and paused
-    QCOMPARE(Form1->Start_Button->text(), QString("Pause"));
-    QTest::keyClick(Form1->Start_Button, Qt::Key_Space);
-    QVERIFY(!Form1->Timer->isActive());
+    Window()->startButton->setFocus();
+    QTest::keyClick(Window()->startButton, Qt::Key_Space);
+    QVERIFY(Run().timer().isActive()); // started once, not started and paused
+    QCOMPARE(Window()->startButton->text(), QString("Pause"));
+    QTest::keyClick(Window()->startButton, Qt::Key_Space);
+    QVERIFY(!Run().timer().isActive());
 
-    Form1->Step_Button->setFocus();
-    QTest::keyClick(Form1->Step_Button, Qt::Key_Return);
-    QCOMPARE(int(boardState.stepPending), 1);
-    QVERIFY(Form1->Timer->isActive());
+    Window()->stepButton->setFocus();
+    QTest::keyClick(Window()->stepButton, Qt::Key_Return);
+    QCOMPARE(int(Run().stepPending()), 1);
+    QVERIFY(Run().timer().isActive());
 
     // R on the rule list scatters cells instead of searching the list.
-    Form1->ComboBox1->setFocus();
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_R);
-    QVERIFY(LiveCells(boardState.current) > 300);
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->ComboBox1->currentIndex(), 0);
+    Window()->ruleList->setFocus();
+    QTest::keyClick(Window()->ruleList, Qt::Key_R);
+    QVERIFY(LiveCells(State().current) > 300);
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->ruleList->currentIndex(), 0);
 
     // Arrow keys still reach the slider.
-    Form1->TrackBar->setFocus();
-    QTest::keyClick(Form1->TrackBar, Qt::Key_Right);
-    QCOMPARE(Form1->TrackBar->value(), 5);
-    QCOMPARE(Form1->PanelText(3), QString("Time interval: 250ms"));
+    Window()->speedSlider->setFocus();
+    QTest::keyClick(Window()->speedSlider, Qt::Key_Right);
+    QCOMPARE(Window()->speedSlider->value(), 5);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: 250ms"));
 
-    QTest::keyClick(Form1->TrackBar, Qt::Key_Backspace);
-    QCOMPARE(LiveCells(boardState.current), 0);
-    QTest::keyClick(Form1->TrackBar, Qt::Key_Escape);
-    QVERIFY(!Form1->isVisible());
+    QTest::keyClick(Window()->speedSlider, Qt::Key_Backspace);
+    QCOMPARE(LiveCells(State().current), 0);
+    QTest::keyClick(Window()->speedSlider, Qt::Key_Escape);
+    QVERIFY(!Window()->isVisible());
 }
 
 void TestMainWindow::shortcutsWorkInStatisticsWindow()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    Info_Form->show();
-    Info_Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Info_Form));
-    QTest::keyClick(Info_Form, Qt::Key_Space);
-    QVERIFY(Form1->Timer->isActive());
-    QTest::keyClick(Info_Form, Qt::Key_Escape);
-    QVERIFY(!Form1->isVisible());
+    StatsWindow()->show();
+    StatsWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(StatsWindow()));
+    QTest::keyClick(StatsWindow(), Qt::Key_Space);
+    QVERIFY(Run().timer().isActive());
+    QTest::keyClick(StatsWindow(), Qt::Key_Escape);
+    QVERIFY(!Window()->isVisible());
 }
 
 void TestMainWindow::noShortcutsUnderModalWindow()
@@ -521,31 +521,31 @@ void TestMainWindow::noShortcutsUnderModalWindow()
     QVERIFY(Program::ShowActive());
     bool active = true;
     QTimer::singleShot(0, [&] {
-        QVERIFY(QTest::qWaitForWindowActive(About));
-        QTest::keyClick(About, Qt::Key_Space);
-        QTest::keyClick(About, Qt::Key_R);
-        active = Form1->Timer->isActive();
-        About->close();
+        QVERIFY(QTest::qWaitForWindowActive(AboutBox()));
+        QTest::keyClick(AboutBox(), Qt::Key_Space);
+        QTest::keyClick(AboutBox(), Qt::Key_R);
+        active = Run().timer().isActive();
+        AboutBox()->close();
     });
-    Form1->About2->trigger();
+    Window()->aboutAction->trigger();
     QVERIFY(!active);
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(LiveCells(State().current), 0);
 }
 
 void TestMainWindow::ruleListByKeyboard()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QCOMPARE(QApplication::focusWidget(), Form1->ComboBox1);
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
-    QCOMPARE(Form1->ComboBox1->currentIndex(), 1);
-    QCOMPARE(boardState.survive, PresetTable[1].survive);
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
-    QCOMPARE(boardState.birth, PresetTable[2].birth);
-    Form1->ComboBox2->setFocus();
-    QTest::keyClick(Form1->ComboBox2, Qt::Key_Down);
-    QCOMPARE(boardState.neighbourhood, FourCell);
-    QCOMPARE(boardState.birth, PresetTable[2].birth);
+    QCOMPARE(QApplication::focusWidget(), Window()->ruleList);
+    QTest::keyClick(Window()->ruleList, Qt::Key_Down);
+    QCOMPARE(Window()->ruleList->currentIndex(), 1);
+    QCOMPARE(State().survive, PresetTable[1].survive);
+    QTest::keyClick(Window()->ruleList, Qt::Key_Down);
+    QCOMPARE(State().birth, PresetTable[2].birth);
+    Window()->neighbourhoodList->setFocus();
+    QTest::keyClick(Window()->neighbourhoodList, Qt::Key_Down);
+    QCOMPARE(State().neighbourhood, FourCell);
+    QCOMPARE(State().birth, PresetTable[2].birth);
 }
 
 QTEST_MAIN(TestMainWindow)

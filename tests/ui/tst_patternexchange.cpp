@@ -5,8 +5,7 @@
 #include "support/boardtext.h"
 #include "support/files.h"
 #include "support/program.h"
-#include "ui/customselect.h"
-#include "ui/startup.h"
+#include "ui/customruledialog.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,56 +24,54 @@ const QString RleFilter = "RLE files (*.rle)";
 // "000100000/001100000".
 QString CustomBoxes()
 {
-    const QCheckBox *const boxes[] = {
-        Custom_Select->CheckBox1,  Custom_Select->CheckBox2,  Custom_Select->CheckBox3,  Custom_Select->CheckBox4,
-        Custom_Select->CheckBox5,  Custom_Select->CheckBox6,  Custom_Select->CheckBox7,  Custom_Select->CheckBox8,
-        Custom_Select->CheckBox9,  Custom_Select->CheckBox10, Custom_Select->CheckBox11, Custom_Select->CheckBox12,
-        Custom_Select->CheckBox13, Custom_Select->CheckBox14, Custom_Select->CheckBox15, Custom_Select->CheckBox16,
-        Custom_Select->CheckBox17, Custom_Select->CheckBox18};
     QString text;
-    for (int i = 0; i < 18; ++i)
-        text += QString(i == 9 ? "/" : "") + (boxes[i]->isChecked() ? '1' : '0');
+    for (const auto &boxes : {RuleDialog()->birthBoxes, RuleDialog()->surviveBoxes}) {
+        if (!text.isEmpty())
+            text += '/';
+        for (const QCheckBox *box : boxes)
+            text += box->isChecked() ? '1' : '0';
+    }
     return text;
 }
 
 // Everything a load changes, to see that a failed one changed nothing.
 struct Snapshot {
-    Grid current = boardState.current;
-    Grid saved = boardState.saved;
-    RuleTable birth = boardState.birth;
-    RuleTable survive = boardState.survive;
-    Neighbourhood neighbourhood = boardState.neighbourhood;
-    std::uint16_t alive = boardState.statistics.alive;
-    std::int32_t steps = boardState.statistics.steps;
-    QString rules = Form1->ComboBox1->currentText();
-    QString neighbours = Form1->ComboBox2->currentText();
+    Grid current = State().current;
+    Grid saved = State().saved;
+    RuleTable birth = State().birth;
+    RuleTable survive = State().survive;
+    Neighbourhood neighbourhood = State().neighbourhood;
+    std::uint16_t alive = State().statistics.alive;
+    std::int32_t steps = State().statistics.steps;
+    QString rules = Window()->ruleList->currentText();
+    QString neighbours = Window()->neighbourhoodList->currentText();
     QString boxes = CustomBoxes();
-    QString caption = Form1->windowTitle();
+    QString caption = Window()->windowTitle();
 
     bool operator==(const Snapshot &) const = default;
 };
 
 void PickNeighbourhood(int neighbourhood)
 {
-    Form1->ComboBox2->setCurrentIndex(neighbourhood);
-    Form1->ComboBox2Change();
+    Window()->neighbourhoodList->setCurrentIndex(neighbourhood);
+    Window()->chooseNeighbourhood(Window()->neighbourhoodList->currentIndex());
 }
 
 // Picks a preset and a neighbourhood from the lists, as with the keyboard.
 void PickFromLists(int preset, int neighbourhood)
 {
-    Form1->ComboBox1->setCurrentIndex(preset);
-    Form1->ComboBox1Change();
+    Window()->ruleList->setCurrentIndex(preset);
+    Window()->chooseRule(Window()->ruleList->currentIndex());
     PickNeighbourhood(neighbourhood);
 }
 
 // Makes `birth`/`survive` the rule in force through "Custom..." and Done.
 void PickCustomRule(const RuleTable &birth, const RuleTable &survive)
 {
-    Custom_Select->ShowRule(birth, survive);
-    QTimer::singleShot(0, Custom_Select, [] { Custom_Select->Button1->click(); });
-    Form1->ComboBox1->setCurrentIndex(CustomIndex);
-    Form1->ComboBox1Change();
+    RuleDialog()->showRule({birth, survive, EightCell});
+    QTimer::singleShot(0, RuleDialog(), [] { RuleDialog()->doneButton->click(); });
+    Window()->ruleList->setCurrentIndex(CustomIndex);
+    Window()->chooseRule(Window()->ruleList->currentIndex());
 }
 
 enum class Route { OpenCommand, Drop, Paste };
@@ -104,7 +101,7 @@ bool DragEnters(const QMimeData *data)
 {
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
-    QApplication::sendEvent(Form1, &enter);
+    QApplication::sendEvent(Window(), &enter);
     return enter.isAccepted();
 }
 
@@ -113,9 +110,9 @@ void DropUrls(const QList<QUrl> &urls)
 {
     const std::unique_ptr<QMimeData> data(FileUrls(urls));
     QVERIFY(DragEnters(data.get()));
-    const QPoint at = Form1->Board->mapTo(Form1, QPoint(300, 300));
+    const QPoint at = Window()->board->mapTo(Window(), QPoint(300, 300));
     QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &drop);
+    QApplication::sendEvent(Window(), &drop);
     QVERIFY(drop.isAccepted());
     QCoreApplication::processEvents(); // the file opens once the drop has ended
 }
@@ -125,13 +122,13 @@ void LoadThrough(Route route, const QString &path, const QByteArray &bytes)
 {
     if (route == Route::Paste) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-        Form1->Paste1->trigger();
+        Window()->pasteAction->trigger();
         return;
     }
     QVERIFY(PutFile(path, bytes));
     if (route == Route::OpenCommand) {
         FileDialog::nextAnswers = {path};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     } else {
         DropUrls({QUrl::fromLocalFile(path)});
     }
@@ -141,9 +138,9 @@ void LoadThrough(Route route, const QString &path, const QByteArray &bytes)
 // greyed out.
 QStringList RecentEntries()
 {
-    Form1->RefreshRecentFiles();
+    Window()->refreshRecentFiles();
     QStringList entries;
-    for (QAction *entry : Form1->RecentMenu->actions())
+    for (QAction *entry : Window()->recentMenu->actions())
         entries << entry->text() + (entry->isEnabled() ? "" : " (grey)");
     return entries;
 }
@@ -242,30 +239,30 @@ void TestPatternExchange::opensEachFormat()
     for (Route route : {Route::OpenCommand, Route::Drop}) {
         Program program;
         PickFromLists(4, 1);
-        ToggleCell(boardState, 0, 59);
-        Form1->Start_ButtonClick();
-        Form1->TimerTimer();
-        const Grid started = boardState.saved;
+        ToggleCell(State(), 0, 59);
+        Run().toggleRun();
+        Run().tick();
+        const Grid started = State().saved;
         LoadThrough(route, dir_.filePath(name), bytes);
         QVERIFY2(program.messages.empty(), qPrintable(program.messages.empty() ? "" : program.messages[0].text));
-        QCOMPARE(QString::fromStdString(RowsOf(boardState.current, corner.x(), corner.y(), int(rowList[0].size()),
+        QCOMPARE(QString::fromStdString(RowsOf(State().current, corner.x(), corner.y(), int(rowList[0].size()),
                                                int(rowList.size()))),
                  rows);
-        QCOMPARE(LiveCells(boardState.current), int(rows.count('x')));
-        QCOMPARE(Form1->windowTitle(), "Tessaly - [" + name + "]");
-        QCOMPARE(Form1->ComboBox1->currentText(), rules);
-        QCOMPARE(Form1->ComboBox2->currentText(), neighbours);
-        QCOMPARE(TableText(boardState.birth) + "/" + TableText(boardState.survive), tables);
-        QCOMPARE(boardState.neighbourhood, neighbours == "Moore's" ? EightCell : FourCell);
+        QCOMPARE(LiveCells(State().current), int(rows.count('x')));
+        QCOMPARE(Window()->windowTitle(), "Tessaly - [" + name + "]");
+        QCOMPARE(Window()->ruleList->currentText(), rules);
+        QCOMPARE(Window()->neighbourhoodList->currentText(), neighbours);
+        QCOMPARE(TableText(State().birth) + "/" + TableText(State().survive), tables);
+        QCOMPARE(State().neighbourhood, neighbours == "Moore's" ? EightCell : FourCell);
         QCOMPARE(CustomBoxes(), boxes);
         // Loaded as before: the run stopped, the statistics start afresh,
         // the start pattern is taken at the next Start.
-        QVERIFY(!Form1->Timer->isActive());
-        QCOMPARE(boardState.statistics.steps, 0);
-        QCOMPARE(int(boardState.statistics.alive), int(rows.count('x')));
-        QCOMPARE(boardState.saved, started);
-        QCOMPARE(int(boardState.started), 0);
-        QCOMPARE(Form1->Board->picture.pixel(10 * corner.x() + 5, 10 * corner.y() + 5) & 0xFFFFFF,
+        QVERIFY(!Run().timer().isActive());
+        QCOMPARE(State().statistics.steps, 0);
+        QCOMPARE(int(State().statistics.alive), int(rows.count('x')));
+        QCOMPARE(State().saved, started);
+        QCOMPARE(int(State().started), 0);
+        QCOMPARE(Window()->board->picture.pixel(10 * corner.x() + 5, 10 * corner.y() + 5) & 0xFFFFFF,
                  rows[0] == 'x' ? 0u : 0xFFFFFFu);
         QCOMPARE(RecentEntries().value(0), "&1 " + dir_.filePath(name));
         if (QTest::currentTestFailed())
@@ -299,16 +296,16 @@ void TestPatternExchange::failedLoadChangesNothing()
         Program program;
         QVERIFY(PutFile(dir_.filePath("before.life"), "x"));
         FileDialog::nextAnswers = {dir_.filePath("before.life")};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
         PickFromLists(6, 1);
         PickCustomRule(TableOfCounts("36"), TableOfCounts("125"));
-        ToggleCell(boardState, 5, 5);
-        Form1->Start_ButtonClick();
-        Form1->TimerTimer();
-        ToggleCell(boardState, 7, 7);
+        ToggleCell(State(), 5, 5);
+        Run().toggleRun();
+        Run().tick();
+        ToggleCell(State(), 7, 7);
         // A drop waits for the event loop, where a running timer could step.
         if (route != Route::Paste)
-            Form1->Start_ButtonClick();
+            Run().toggleRun();
         const Snapshot before;
         LoadThrough(route, dir_.filePath(name), bytes);
         QVERIFY(Snapshot() == before);
@@ -318,7 +315,7 @@ void TestPatternExchange::failedLoadChangesNothing()
         QCOMPARE(program.messages[0].text, message);
         // Paste reads nothing before it knows the pattern, so a run goes on.
         if (route == Route::Paste)
-            QVERIFY(Form1->Timer->isActive());
+            QVERIFY(Run().timer().isActive());
         QCOMPARE(RecentEntries().value(0), "&1 " + dir_.filePath("before.life"));
         if (QTest::currentTestFailed())
             qWarning("through the %s", RouteName(route));
@@ -331,10 +328,10 @@ void TestPatternExchange::commandLineAppliesRule()
     QVERIFY(PutFile(path, "x = 2, y = 1, rule = B3/S1234V\n2o!"));
     Program program({path});
     QVERIFY(program.messages.empty());
-    QCOMPARE(QString::fromStdString(RowsOf(boardState.current, 29, 29, 2, 1)), QString("xx"));
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [maze.rle]"));
-    QCOMPARE(Form1->ComboBox1->currentText(), QString("Labirynth [12345/3]"));
-    QCOMPARE(Form1->ComboBox2->currentText(), QString("von Neumann's"));
+    QCOMPARE(QString::fromStdString(RowsOf(State().current, 29, 29, 2, 1)), QString("xx"));
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [maze.rle]"));
+    QCOMPARE(Window()->ruleList->currentText(), QString("Labirynth [12345/3]"));
+    QCOMPARE(Window()->neighbourhoodList->currentText(), QString("von Neumann's"));
     QCOMPARE(CustomBoxes(), QString("000100000/011110000"));
     QCOMPARE(RecentEntries(), QStringList{"&1 " + path});
 }
@@ -345,20 +342,20 @@ void TestPatternExchange::customDialogShowsLoadedRule()
     const QString path = dir_.filePath("highlife.rle");
     QVERIFY(PutFile(path, "x = 1, y = 1, rule = B36/S23\no!"));
     FileDialog::nextAnswers = {path};
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     PickFromLists(0, 0);
     // "Custom..." opens the dialog with the file's rule; Done applies it.
     QString shown;
-    QTimer::singleShot(0, Custom_Select, [&] {
-        shown = Custom_Select->isVisible() ? CustomBoxes() : QString("not shown");
-        Custom_Select->Button1->click();
+    QTimer::singleShot(0, RuleDialog(), [&] {
+        shown = RuleDialog()->isVisible() ? CustomBoxes() : QString("not shown");
+        RuleDialog()->doneButton->click();
     });
-    Form1->ComboBox1->setCurrentIndex(CustomIndex);
-    Form1->ComboBox1Change();
+    Window()->ruleList->setCurrentIndex(CustomIndex);
+    Window()->chooseRule(Window()->ruleList->currentIndex());
     QCOMPARE(shown, QString("000100100/001100000"));
-    QCOMPARE(boardState.birth, TableOfCounts("36"));
-    QCOMPARE(boardState.survive, TableOfCounts("23"));
-    QCOMPARE(Form1->ComboBox1->currentText(), QString("Custom..."));
+    QCOMPARE(State().birth, TableOfCounts("36"));
+    QCOMPARE(State().survive, TableOfCounts("23"));
+    QCOMPARE(Window()->ruleList->currentText(), QString("Custom..."));
 }
 
 void TestPatternExchange::saveRleReopens_data()
@@ -381,7 +378,7 @@ void TestPatternExchange::saveRleReopens()
     QFETCH(int, neighbourhood);
     Program program;
     const Grid board = seed ? RandomGrid(std::uint64_t(seed)) : Grid{};
-    boardState.current = board;
+    State().current = board;
     if (preset >= 0) {
         PickFromLists(preset, neighbourhood);
     } else {
@@ -394,32 +391,32 @@ void TestPatternExchange::saveRleReopens()
         PickCustomRule(birth, survive);
         PickNeighbourhood(neighbourhood);
     }
-    const RuleTable birth = boardState.birth;
-    const RuleTable survive = boardState.survive;
-    const QString rules = Form1->ComboBox1->currentText();
+    const RuleTable birth = State().birth;
+    const RuleTable survive = State().survive;
+    const QString rules = Window()->ruleList->currentText();
     const QString name = QString("board%1").arg(seed);
-    Form1->Save->chosenFilter = RleFilter;
+    Files().saveDialog->chosenFilter = RleFilter;
     FileDialog::nextAnswers = {dir_.filePath(name)};
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
     QVERIFY(program.messages.empty());
     QVERIFY(Contents(dir_.filePath(name + ".rle")).startsWith("#N " + name.toUtf8() + "\n#C "));
 
-    Form1->Newgame1Click();
+    Run().newGame();
     PickFromLists(4, 1 - neighbourhood);
     FileDialog::nextAnswers = {dir_.filePath(name + ".rle")};
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     QVERIFY(program.messages.empty());
-    QCOMPARE(boardState.current, board);
-    QCOMPARE(Form1->ComboBox1->currentText(), rules);
-    QCOMPARE(Form1->ComboBox2->currentIndex(), neighbourhood);
-    QCOMPARE(int(boardState.neighbourhood), neighbourhood);
+    QCOMPARE(State().current, board);
+    QCOMPARE(Window()->ruleList->currentText(), rules);
+    QCOMPARE(Window()->neighbourhoodList->currentIndex(), neighbourhood);
+    QCOMPARE(int(State().neighbourhood), neighbourhood);
     // With four neighbours no cell counts more than 4.
     const int counts = neighbourhood == 1 ? 5 : 9;
-    QCOMPARE(TableText(boardState.birth).left(counts), TableText(birth).left(counts));
-    QCOMPARE(TableText(boardState.survive).left(counts), TableText(survive).left(counts));
+    QCOMPARE(TableText(State().birth).left(counts), TableText(birth).left(counts));
+    QCOMPARE(TableText(State().survive).left(counts), TableText(survive).left(counts));
     if (preset >= 0) {
-        QCOMPARE(boardState.birth, birth);
-        QCOMPARE(boardState.survive, survive);
+        QCOMPARE(State().birth, birth);
+        QCOMPARE(State().survive, survive);
     }
 }
 
@@ -440,29 +437,29 @@ void TestPatternExchange::saveRleFile()
     QFETCH(QString, written);
     QFETCH(QString, firstLine);
     Program program;
-    boardState.current = GridFromRows({".x", "..x", "xxx"}, 0, 0);
-    boardState.current[CellIndex(59, 59)] = 1;
+    State().current = GridFromRows({".x", "..x", "xxx"}, 0, 0);
+    State().current[CellIndex(59, 59)] = 1;
     PickFromLists(7, 1);
     QVERIFY(PutFile(dir_.filePath(written), "old"));
-    Form1->Start_ButtonClick();
-    Form1->Save->chosenFilter = RleFilter;
+    Run().toggleRun();
+    Files().saveDialog->chosenFilter = RleFilter;
     FileDialog::nextAnswers = {dir_.filePath(chosen)};
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
     QVERIFY(program.messages.empty());
-    QVERIFY(!Form1->Timer->isActive());
+    QVERIFY(!Run().timer().isActive());
     QCOMPARE(Contents(dir_.filePath(written)), (firstLine + "\n"
                                                 "#C Written by Tessaly.\n"
                                                 "x = 60, y = 60, rule = B1/S1V\n"
                                                 "bo$2bo$3o57$59bo!\n")
                                                    .toUtf8());
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly"));
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly"));
     QCOMPARE(RecentEntries().value(0), "&1 " + dir_.filePath(written));
 
     // Errors are reported as for the own format.
     QDir(dir_.path()).mkpath("folder.rle");
     FileDialog::nextAnswers = {dir_.filePath("folder"), dir_.filePath("nowhere/a")};
-    Form1->Savegamestate1->trigger();
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
+    Window()->saveAction->trigger();
     QCOMPARE(program.messages.size(), 2u);
     QCOMPARE(program.messages[0].text, QString("I/O error 21."));
     QCOMPARE(program.messages[1].text, QString("Invalid filename."));
@@ -472,8 +469,8 @@ void TestPatternExchange::saveFilterChosenInDialog()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QCOMPARE(Form1->Save->nameFilters(), (QStringList{LifeFilter, RleFilter}));
-    boardState.current = GridFromRows({"xx"});
+    QCOMPARE(Files().saveDialog->nameFilters(), (QStringList{LifeFilter, RleFilter}));
+    State().current = GridFromRows({"xx"});
     QStringList shownFilters;
     auto answer = [&](const QString &filter, const QString &name) {
         QTimer::singleShot(0, [&, filter, name] {
@@ -487,7 +484,7 @@ void TestPatternExchange::saveFilterChosenInDialog()
             field->setText(dir_.filePath(name));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        Form1->Savegamestate1->trigger();
+        Window()->saveAction->trigger();
     };
     answer(RleFilter, "chosen");
     answer(RleFilter, "again");
@@ -503,36 +500,36 @@ void TestPatternExchange::copyThenPaste()
     Program program;
     QVERIFY(Program::ShowActive());
     const Grid board = RandomGrid(7);
-    boardState.current = board;
+    State().current = board;
     PickFromLists(6, 1); // Pyramides
-    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Window(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(
         "#C Written by Tessaly.\nx = 60, y = 60, rule = B12/S1234V\n"));
 
     // Changed and running when the copy comes back.
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
+    Run().toggleRun();
+    Run().tick();
     PickFromLists(3, 0);
-    const Grid started = boardState.saved;
-    QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
+    const Grid started = State().saved;
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(program.messages.empty());
-    QCOMPARE(boardState.current, board);
-    QCOMPARE(Form1->ComboBox1->currentText(), QString("Pyramides (by Pelmar) [12345/12]"));
-    QCOMPARE(Form1->ComboBox2->currentText(), QString("von Neumann's"));
-    QCOMPARE(boardState.birth, PresetTable[6].birth);
-    QCOMPARE(boardState.survive, PresetTable[6].survive);
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [clipboard]"));
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(boardState.statistics.steps, 0);
-    QCOMPARE(boardState.saved, started);
+    QCOMPARE(State().current, board);
+    QCOMPARE(Window()->ruleList->currentText(), QString("Pyramides (by Pelmar) [12345/12]"));
+    QCOMPARE(Window()->neighbourhoodList->currentText(), QString("von Neumann's"));
+    QCOMPARE(State().birth, PresetTable[6].birth);
+    QCOMPARE(State().survive, PresetTable[6].survive);
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [clipboard]"));
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(State().statistics.steps, 0);
+    QCOMPARE(State().saved, started);
     // The next Start takes the pasted board as the start pattern.
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Reset1Click();
-    QCOMPARE(boardState.current, board);
+    Run().toggleRun();
+    Run().tick();
+    Run().reset();
+    QCOMPARE(State().current, board);
 
     // A copy names the pattern last loaded; pasting adds no recent file.
-    Form1->Copy1->trigger();
+    Window()->copyAction->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#N clipboard\n#C "));
     QCOMPARE(RecentEntries(), QStringList());
 }
@@ -558,13 +555,13 @@ void TestPatternExchange::pasteTellsPlaintextFromOwnFormat()
     QFETCH(QString, rows);
     Program program;
     QGuiApplication::clipboard()->setText(text);
-    Form1->Paste1->trigger();
+    Window()->pasteAction->trigger();
     QVERIFY(program.messages.empty());
     const QStringList rowList = rows.split('/');
-    QCOMPARE(QString::fromStdString(RowsOf(boardState.current, corner.x(), corner.y(), int(rowList[0].size()),
+    QCOMPARE(QString::fromStdString(RowsOf(State().current, corner.x(), corner.y(), int(rowList[0].size()),
                                            int(rowList.size()))),
              rows);
-    QCOMPARE(LiveCells(boardState.current), int(rows.count('x')));
+    QCOMPARE(LiveCells(State().current), int(rows.count('x')));
 }
 
 void TestPatternExchange::pasteOwnFormatAndEmptyClipboard()
@@ -572,19 +569,19 @@ void TestPatternExchange::pasteOwnFormatAndEmptyClipboard()
     Program program;
     PickFromLists(2, 0);
     QGuiApplication::clipboard()->setText("x x\r\n\r\n  xx");
-    Form1->Paste1->trigger();
+    Window()->pasteAction->trigger();
     QVERIFY(program.messages.empty());
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 4, 3), std::string("x.x./..../..xx"));
-    QCOMPARE(LiveCells(boardState.current), 4);
-    QCOMPARE(Form1->ComboBox1->currentText(), QString("Cities and walls [2345/45678]"));
+    QCOMPARE(RowsOf(State().current, 0, 0, 4, 3), std::string("x.x./..../..xx"));
+    QCOMPARE(LiveCells(State().current), 4);
+    QCOMPARE(Window()->ruleList->currentText(), QString("Cities and walls [2345/45678]"));
 
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     for (const QString &text : {QString(), QString(" \r\n\t")}) {
         QGuiApplication::clipboard()->setText(text);
         const Snapshot before;
-        Form1->Paste1->trigger();
+        Window()->pasteAction->trigger();
         QVERIFY(Snapshot() == before);
-        QVERIFY(Form1->Timer->isActive());
+        QVERIFY(Run().timer().isActive());
     }
     QCOMPARE(program.messages.size(), 2u);
     QCOMPARE(program.messages[1].text, QString("The clipboard holds no pattern."));
@@ -595,12 +592,12 @@ void TestPatternExchange::editKeysWaitForPopupsAndDialogs()
     Program program;
     QVERIFY(Program::ShowActive());
     QGuiApplication::clipboard()->setText("x = 1, y = 1\no!");
-    Form1->ComboBox1->showPopup();
+    Window()->ruleList->showPopup();
     QWidget *popup = QApplication::activePopupWidget();
     QVERIFY(popup);
     QTest::keyClick(popup->windowHandle(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(LiveCells(boardState.current), 0);
-    Form1->ComboBox1->hidePopup();
+    QCOMPARE(LiveCells(State().current), 0);
+    Window()->ruleList->hidePopup();
 
     bool pastedUnderDialog = true;
     QTimer::singleShot(0, [&] {
@@ -608,28 +605,28 @@ void TestPatternExchange::editKeysWaitForPopupsAndDialogs()
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        pastedUnderDialog = LiveCells(boardState.current) != 0;
+        pastedUnderDialog = LiveCells(State().current) != 0;
         dialog->reject();
     });
-    Form1->Opengamefile1->trigger();
+    Window()->openAction->trigger();
     QVERIFY(!pastedUnderDialog);
 
     // With the dialog gone the key pastes again.
-    QApplication::setActiveWindow(Form1);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(LiveCells(boardState.current), 1);
+    QApplication::setActiveWindow(Window());
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(LiveCells(State().current), 1);
 }
 
 void TestPatternExchange::recentFiles()
 {
     Program program;
     QCOMPARE(RecentEntries(), QStringList());
-    QVERIFY(!Form1->RecentMenu->menuAction()->isEnabled());
+    QVERIFY(!Window()->recentMenu->menuAction()->isEnabled());
 
     auto open = [](const QString &path) {
         FileDialog::nextAnswers = {path};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     };
     QStringList paths;
     for (int i = 1; i <= 10; ++i) {
@@ -644,13 +641,13 @@ void TestPatternExchange::recentFiles()
         return expected;
     };
     QCOMPARE(RecentEntries(), entries({10, 9, 8, 7, 6, 5, 4, 3}));
-    QVERIFY(Form1->RecentMenu->menuAction()->isEnabled());
+    QVERIFY(Window()->recentMenu->menuAction()->isEnabled());
     open(paths[4]); // f5 again: first, and listed once
     QCOMPARE(RecentEntries(), entries({5, 10, 9, 8, 7, 6, 4, 3}));
 
     // A file saved comes first too; a missing one is greyed out.
     FileDialog::nextAnswers = {dir_.filePath("f11")};
-    Form1->Savegamestate1->trigger();
+    Window()->saveAction->trigger();
     paths << dir_.filePath("f11.life");
     QVERIFY(QFile::remove(paths[8]));
     QStringList expected = entries({11, 5, 10, 9, 8, 7, 6, 4});
@@ -658,15 +655,14 @@ void TestPatternExchange::recentFiles()
     QCOMPARE(RecentEntries(), expected);
 
     // Choosing one opens it.
-    Form1->RecentMenu->actions().last()->trigger();
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [f4.life]"));
-    QCOMPARE(LiveCells(boardState.current), 4);
+    Window()->recentMenu->actions().last()->trigger();
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [f4.life]"));
+    QCOMPARE(LiveCells(State().current), 4);
     QCOMPARE(RecentEntries().first(), "&1 " + paths[3]);
 
     // Kept in the user's settings: the next start shows the same list.
     const QStringList before = RecentEntries();
-    DestroyWindows();
-    CreateWindows({});
+    program.Restart();
     QCOMPARE(RecentEntries(), before);
     QVERIFY(QFile::exists(program.SettingsFolder() + "/Tessaly/Tessaly.conf"));
     QVERIFY(program.messages.empty());
@@ -689,8 +685,8 @@ void TestPatternExchange::dragTakesOnlyFiles()
 
     // Of several files the first is opened.
     DropUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir_.filePath("none.rle"))});
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [dropped.rle]"));
-    QCOMPARE(LiveCells(boardState.current), 1);
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [dropped.rle]"));
+    QCOMPARE(LiveCells(State().current), 1);
     QVERIFY(program.messages.empty());
 }
 

@@ -14,22 +14,23 @@ const char *const Pulsar = "..xxx...xxx../............./x....x.x....x/x....x.x..
 // The board, the run's counters and what the window shows of them.
 QString Observed()
 {
-    const Statistics &s = boardState.statistics;
-    return QString::fromStdString(RowsOf(boardState.current, 0, 0, 60, 60))
+    const Statistics &s = State().statistics;
+    return QString::fromStdString(RowsOf(State().current, 0, 0, 60, 60))
         + QString("\nalive %1 births %2 deaths %3 steps %4 changes %5 factor %6\n")
               .arg(s.alive).arg(s.births).arg(s.deaths).arg(s.steps).arg(s.changes).arg(s.factor)
-        + Form1->PanelText(2) + ' ' + Info_Form->Label15->text() + ' ' + Info_Form->Label10->text();
+        + Window()->panelText(MainWindow::StepPanel) + ' ' + StatsWindow()->stepsValue->text() + ' ' + StatsWindow()->aliveValue->text();
 }
 
 // Loads `rows` at (left, top), as a file would be loaded.
 void Load(const QString &rows, int left, int top)
 {
-    Form1->LoadPattern(Pattern{GridFromText(rows, left, top), std::nullopt}, "pattern.cells");
+    Run().stop();
+    Model().startWith(Pattern{GridFromText(rows, left, top), std::nullopt}, "pattern.cells");
 }
 
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::keyClick(Form1, key, modifiers);
+    QTest::keyClick(Window(), key, modifiers);
 }
 
 } // namespace
@@ -75,21 +76,21 @@ void TestPeriods::repeatNotice()
     QFETCH(QString, period);
 
     Program program;
-    QVERIFY(!Form1->NotifyRepeat->isChecked());
+    QVERIFY(!Window()->notifyRepeatAction->isChecked());
     if (notify)
-        Form1->NotifyRepeat->trigger();
-    QCOMPARE(Form1->NotifyRepeat->isChecked(), notify);
+        Window()->notifyRepeatAction->trigger();
+    QCOMPARE(Window()->notifyRepeatAction->isChecked(), notify);
     Load(rows, 20, 20);
-    QCOMPARE(Info_Form->Label17->text(), QString("-"));
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("-"));
 
-    Form1->Start_ButtonClick();
-    for (int i = 0; i < 40 && Form1->Timer->isActive() && boardState.statistics.steps < steps; ++i)
-        Form1->TimerTimer();
-    QCOMPARE(boardState.statistics.steps, steps);
-    QCOMPARE(Info_Form->Label17->text(), period);
+    Run().toggleRun();
+    for (int i = 0; i < 40 && Run().timer().isActive() && State().statistics.steps < steps; ++i)
+        Run().tick();
+    QCOMPARE(State().statistics.steps, steps);
+    QCOMPARE(StatsWindow()->periodValue->text(), period);
     if (message.isEmpty()) {
         QVERIFY(program.messages.empty());
-        QVERIFY(Form1->Timer->isActive());
+        QVERIFY(Run().timer().isActive());
         return;
     }
     QCOMPARE(program.messages.size(), 1u);
@@ -97,15 +98,15 @@ void TestPeriods::repeatNotice()
     QCOMPARE(program.messages[0].icon, QMessageBox::Information);
     QCOMPARE(program.messages[0].text, message);
     QVERIFY(!program.timerRanDuringMessage);
-    QVERIFY(!Form1->Timer->isActive());
+    QVERIFY(!Run().timer().isActive());
 
     // Started again, the run goes on: the period is known already.
     if (period != "1") {
-        Form1->Start_ButtonClick();
+        Run().toggleRun();
         for (int i = 0; i < 2 * steps; ++i)
-            Form1->TimerTimer();
+            Run().tick();
         QCOMPARE(program.messages.size(), 1u);
-        QVERIFY(Form1->Timer->isActive());
+        QVERIFY(Run().timer().isActive());
     }
 }
 
@@ -123,31 +124,31 @@ void TestPeriods::periodForgotten()
     QFETCH(QString, change);
     Program program;
     Load("xxx", 30, 30);
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(5, 5)); // an undoable step
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(5, 5));
-    Form1->Start_ButtonClick();
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(5, 5)); // an undoable step
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(5, 5));
+    Run().toggleRun();
     for (int i = 0; i < 3; ++i)
-        Form1->TimerTimer();
-    Form1->Start_ButtonClick();
-    QCOMPARE(Info_Form->Label17->text(), QString("2"));
-    QVERIFY(Form1->Onestepback1->isEnabled());
+        Run().tick();
+    Run().toggleRun();
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("2"));
+    QVERIFY(Window()->stepBackAction->isEnabled());
 
     if (change == "click")
-        QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(595, 595));
+        QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(595, 595));
     else if (change == "rule")
-        QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+        QTest::keyClick(Window()->ruleList, Qt::Key_Down);
     else if (change == "neighbourhood")
-        QTest::keyClick(Form1->ComboBox2, Qt::Key_Down);
+        QTest::keyClick(Window()->neighbourhoodList, Qt::Key_Down);
     else if (change == "Random seed")
-        Form1->Randomseed1->trigger();
+        Window()->randomSeedAction->trigger();
     else if (change == "Reset")
-        Form1->Reset1->trigger();
+        Window()->resetAction->trigger();
     else if (change == "New game")
-        Form1->Newgame1->trigger();
+        Window()->newGameAction->trigger();
     else if (change == "undo")
-        Form1->Undo1->trigger();
-    QCOMPARE(Info_Form->Label17->text(), QString("-"));
-    QVERIFY(!Form1->Onestepback1->isEnabled());
+        Window()->undoAction->trigger();
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("-"));
+    QVERIFY(!Window()->stepBackAction->isEnabled());
 }
 
 // Steps back through a pulsar's run, one key press at a time, each time to
@@ -160,40 +161,40 @@ void TestPeriods::stepBackThroughOscillator()
 
     // What the window shows at each generation, and the boards from a plain
     // step of their own.
-    BoardState reference = boardState;
+    BoardState reference = State();
     QStringList seen{Observed()};
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     for (int generation = 1; generation <= 7; ++generation) {
-        Form1->TimerTimer();
+        Run().tick();
         ReferenceStep(reference);
-        QCOMPARE(RowsOf(boardState.current, 0, 0, 60, 60), RowsOf(reference.current, 0, 0, 60, 60));
+        QCOMPARE(RowsOf(State().current, 0, 0, 60, 60), RowsOf(reference.current, 0, 0, 60, 60));
         seen << Observed();
     }
-    QVERIFY(Form1->Timer->isActive());
+    QVERIFY(Run().timer().isActive());
 
     for (int generation = 6; generation >= 0; --generation) {
-        QVERIFY(Form1->Onestepback1->isEnabled());
+        QVERIFY(Window()->stepBackAction->isEnabled());
         Key(Qt::Key_Return, Qt::ShiftModifier);
-        QVERIFY(!Form1->Timer->isActive());
-        QCOMPARE(Form1->Start_Button->text(), QString("Start"));
+        QVERIFY(!Run().timer().isActive());
+        QCOMPARE(Window()->startButton->text(), QString("Start"));
         QCOMPARE(Observed(), seen[generation]);
-        QCOMPARE(Form1->Board->picture.pixel(10 * 12 + 5, 10 * 40 + 5) & 0xFFFFFF,
-                 boardState.current[CellIndex(12, 40)] ? 0u : 0xFFFFFFu);
+        QCOMPARE(Window()->board->picture.pixel(10 * 12 + 5, 10 * 40 + 5) & 0xFFFFFF,
+                 State().current[CellIndex(12, 40)] ? 0u : 0xFFFFFFu);
     }
-    QVERIFY(!Form1->Onestepback1->isEnabled());
-    QCOMPARE(Info_Form->Label17->text(), QString("-"));
+    QVERIFY(!Window()->stepBackAction->isEnabled());
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("-"));
 
     // Forward again from the start: the same generations, and the period
     // found again once the run gets there.
-    Form1->Start_ButtonClick();
+    Run().toggleRun();
     for (int generation = 1; generation <= 4; ++generation) {
-        Form1->TimerTimer();
+        Run().tick();
         QCOMPARE(Observed(), seen[generation]);
     }
-    QCOMPARE(Info_Form->Label17->text(), QString("3"));
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("3"));
     Key(Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(Observed(), seen[3]);
-    QCOMPARE(Info_Form->Label17->text(), QString("3"));
+    QCOMPARE(StatsWindow()->periodValue->text(), QString("3"));
     QVERIFY(program.messages.empty());
 }
 
@@ -203,17 +204,17 @@ void TestPeriods::stepBackGreyedOut()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QVERIFY(!Form1->Onestepback1->isEnabled());
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(305, 305));
-    QVERIFY(!Form1->Onestepback1->isEnabled());
+    QVERIFY(!Window()->stepBackAction->isEnabled());
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(305, 305));
+    QVERIFY(!Window()->stepBackAction->isEnabled());
     const QString lonely = Observed();
     Key(Qt::Key_Return);
-    Form1->TimerTimer();
-    QCOMPARE(boardState.statistics.steps, 1);
-    QVERIFY(Form1->Onestepback1->isEnabled());
+    Run().tick();
+    QCOMPARE(State().statistics.steps, 1);
+    QVERIFY(Window()->stepBackAction->isEnabled());
     Key(Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(Observed(), lonely);
-    QVERIFY(!Form1->Onestepback1->isEnabled());
+    QVERIFY(!Window()->stepBackAction->isEnabled());
     // Greyed out, the key does nothing.
     Key(Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(Observed(), lonely);

@@ -1,7 +1,7 @@
 #include "support/files.h"
 #include "support/program.h"
 #include "ui/formfont.h"
-#include "ui/population.h"
+#include "ui/populationwindow.h"
 #include "view/populationchart.h"
 
 #include <QPainter>
@@ -19,7 +19,7 @@ void Click(std::initializer_list<std::string_view> rows, int left, int top)
     for (int y = 0; y < int(rows.size()); ++y)
         for (int x = 0; x < int(rows.begin()[y].size()); ++x)
             if (rows.begin()[y][x] != '.')
-                Form1->BoardMouseDown(Qt::RightButton, {}, 10 * (left + x) + 5, 10 * (top + y) + 5);
+                Window()->pressBoard(Qt::RightButton, 10 * (left + x) + 5, 10 * (top + y) + 5);
 }
 
 // A blinker and an L of three cells that becomes a block, run for three
@@ -28,16 +28,16 @@ void RunThree()
 {
     Click({"xxx"}, 10, 10);
     Click({"xx", "x."}, 30, 30);
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->TimerTimer();
-    Form1->Step_ButtonClick();
-    Form1->TimerTimer();
+    Run().toggleRun();
+    Run().tick();
+    Run().tick();
+    Run().stepOnce();
+    Run().tick();
 }
 
 QString SeriesRows()
 {
-    const QString csv = QString::fromStdString(populationSeries.Csv());
+    const QString csv = QString::fromStdString(Model().series().Csv());
     return csv.section('\n', 1);
 }
 
@@ -110,8 +110,8 @@ void TestPopulation::runRecordsEachGeneration()
     // A cell drawn while paused counts for the generation shown.
     Click({"x"}, 50, 50);
     QCOMPARE(SeriesRows(), QString("0,6,0,0,0\n1,7,3,2,5\n2,7,2,2,4\n3,8,2,2,4\n"));
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
+    Run().toggleRun();
+    Run().tick();
     QCOMPARE(SeriesRows().section('\n', 4), QString("4,7,2,3,5\n"));
 }
 
@@ -133,48 +133,48 @@ void TestPopulation::startsAfresh()
     Program program;
     RunThree();
     if (command == "Reset")
-        Form1->Reset1->trigger();
+        Window()->resetAction->trigger();
     else if (command == "New game")
-        Form1->Newgame1->trigger();
+        Window()->newGameAction->trigger();
     else {
         FileDialog::nextAnswers = {glider};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     }
     QCOMPARE(SeriesRows(), rows);
     // And goes on from there.
-    Form1->Step_ButtonClick();
-    Form1->TimerTimer();
+    Run().stepOnce();
+    Run().tick();
     QVERIFY(SeriesRows().startsWith(rows + "1,"));
 }
 
 void TestPopulation::keyOpensWindow()
 {
     Program program;
-    QVERIFY(!Population_Form); // nothing of it at start-up
+    QVERIFY(!PopulationView()); // nothing of it at start-up
     QVERIFY(Program::ShowActive());
-    QTest::keyClick(Form1->ComboBox1, Qt::Key_P);
-    QVERIFY(Population_Form);
-    QVERIFY(Population_Form->isVisible());
-    QCOMPARE(Population_Form->windowTitle(), QString("Population"));
+    QTest::keyClick(Window()->ruleList, Qt::Key_P);
+    QVERIFY(PopulationView());
+    QVERIFY(PopulationView()->isVisible());
+    QCOMPARE(PopulationView()->windowTitle(), QString("Population"));
     // Whole on the screen (800 x 800 here), though the statistics window's
     // place lies beyond its right edge.
-    const QRect area = Population_Form->screen()->availableGeometry();
-    QVERIFY2(area.contains(Population_Form->geometry()), qPrintable(QString("%1,%2 %3x%4")
-        .arg(Population_Form->x()).arg(Population_Form->y()).arg(Population_Form->width()).arg(Population_Form->height())));
-    TPopulation_Form *const opened = Population_Form;
+    const QRect area = PopulationView()->screen()->availableGeometry();
+    QVERIFY2(area.contains(PopulationView()->geometry()), qPrintable(QString("%1,%2 %3x%4")
+        .arg(PopulationView()->x()).arg(PopulationView()->y()).arg(PopulationView()->width()).arg(PopulationView()->height())));
+    PopulationWindow *const opened = PopulationView();
     // From the statistics window too, the same window again.
-    Population_Form->hide();
-    Info_Form->show();
-    Info_Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Info_Form));
-    QTest::keyClick(Info_Form, Qt::Key_P);
+    PopulationView()->hide();
+    StatsWindow()->show();
+    StatsWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(StatsWindow()));
+    QTest::keyClick(StatsWindow(), Qt::Key_P);
     QVERIFY(opened->isVisible());
-    QCOMPARE(Population_Form, opened);
+    QCOMPARE(PopulationView(), opened);
     // The program's keys work in it.
-    Population_Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Population_Form));
-    QTest::keyClick(Population_Form, Qt::Key_Space);
-    QVERIFY(Form1->Timer->isActive());
+    PopulationView()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(PopulationView()));
+    QTest::keyClick(PopulationView(), Qt::Key_Space);
+    QVERIFY(Run().timer().isActive());
 }
 
 void TestPopulation::placedUnderStatistics_data()
@@ -192,11 +192,11 @@ void TestPopulation::placedUnderStatistics()
     QFETCH(QRect, above);
     QFETCH(QRect, expected);
     Program program;
-    Form1->Population1->trigger();
-    TPopulation_Form *const window = Population_Form;
+    Window()->populationAction->trigger();
+    PopulationWindow *const window = PopulationView();
     // Placed as when first opened, before it is shown.
     window->hide();
-    window->PlaceUnder(above);
+    window->placeUnder(above);
     const QRect area = window->screen()->availableGeometry();
     QCOMPARE(area, QRect(0, 0, 800, 800));
     const QRect placed = window->geometry();
@@ -210,19 +210,19 @@ void TestPopulation::savesCsv()
 {
     Program program;
     RunThree();
-    Form1->Population1->trigger();
+    Window()->populationAction->trigger();
     FileDialog::nextAnswers = {dir_.filePath("run")};
-    Population_Form->SaveCsv_Button->click();
+    PopulationView()->saveCsvButton->click();
     QVERIFY(program.messages.empty());
     QCOMPARE(Contents(dir_.filePath("run.csv")), QByteArray("generation,alive,births,deaths,changes\n"
                                                             "0,6,0,0,0\n"
                                                             "1,7,3,2,5\n"
                                                             "2,7,2,2,4\n"
                                                             "3,7,2,2,4\n"));
-    QCOMPARE(Population_Form->SaveCsv->nameFilters(), QStringList{"CSV files (*.csv)"});
+    QCOMPARE(PopulationView()->saveCsvDialog->nameFilters(), QStringList{"CSV files (*.csv)"});
     // Cancelled: nothing written, nothing said.
     FileDialog::nextAnswers = {std::nullopt};
-    Population_Form->SaveCsv_Button->click();
+    PopulationView()->saveCsvButton->click();
     QVERIFY(program.messages.empty());
 }
 
@@ -242,9 +242,9 @@ void TestPopulation::saveErrors()
     QDir(dir_.path()).mkpath("folder.csv");
     QFile::link("/dev/full", dir_.filePath("full.csv"));
     Program program;
-    Form1->Population1->trigger();
+    Window()->populationAction->trigger();
     FileDialog::nextAnswers = {chosen};
-    Population_Form->SaveCsv_Button->click();
+    PopulationView()->saveCsvButton->click();
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].caption, QString("Tessaly"));
     QCOMPARE(program.messages[0].icon, QMessageBox::Critical);
@@ -329,16 +329,16 @@ void TestPopulation::windowKeepsChartWhole()
 {
     Program program;
     RunThree();
-    Form1->Population1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Population_Form));
+    Window()->populationAction->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(PopulationView()));
     for (const QSize size : {QSize(10, 10), QSize(1500, 900)}) {
-        Population_Form->resize(size);
+        PopulationView()->resize(size);
         QTest::qWait(20);
-        const QSize chart = Population_Form->Chart->size();
-        QVERIFY(chart.width() >= PopulationChartMinimumSize(Population_Form->Chart->fontMetrics()).width());
-        QVERIFY(chart.height() >= PopulationChartMinimumSize(Population_Form->Chart->fontMetrics()).height());
-        QVERIFY(Population_Form->rect().contains(Population_Form->SaveCsv_Button->geometry()));
-        const QImage shown = Population_Form->Chart->grab().toImage();
+        const QSize chart = PopulationView()->chart->size();
+        QVERIFY(chart.width() >= PopulationChartMinimumSize(PopulationView()->chart->fontMetrics()).width());
+        QVERIFY(chart.height() >= PopulationChartMinimumSize(PopulationView()->chart->fontMetrics()).height());
+        QVERIFY(PopulationView()->rect().contains(PopulationView()->saveCsvButton->geometry()));
+        const QImage shown = PopulationView()->chart->grab().toImage();
         QVERIFY(HasColour(shown, AliveLineColour));
     }
 }
@@ -346,24 +346,24 @@ void TestPopulation::windowKeepsChartWhole()
 void TestPopulation::repaintsCoalesced()
 {
     Program program;
-    Form1->Notify->setChecked(false);
+    Window()->notifyStableAction->setChecked(false);
     Click({"xxx"}, 10, 10);
-    Form1->Population1->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Population_Form));
+    Window()->populationAction->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(PopulationView()));
     QTest::qWait(50);
     PaintCounter counter;
-    Population_Form->Chart->installEventFilter(&counter);
+    PopulationView()->chart->installEventFilter(&counter);
     // Thirty ticks at once (the program's own timer stays off).
     for (int i = 0; i < 30; ++i)
-        Form1->TimerTimer();
+        Run().tick();
     QCOMPARE(counter.paints, 0);
     QTRY_COMPARE(counter.paints, 1);
-    QTest::qWait(2 * TPopulation_Form::RepaintDelay);
+    QTest::qWait(2 * PopulationWindow::RepaintDelay);
     QCOMPARE(counter.paints, 1);
     // Hidden, it waits to be shown.
-    Population_Form->hide();
-    Form1->TimerTimer();
-    QVERIFY(!Population_Form->RepaintTimer->isActive());
+    PopulationView()->hide();
+    Run().tick();
+    QVERIFY(!PopulationView()->repaintTimer->isActive());
 }
 
 QTEST_MAIN(TestPopulation)

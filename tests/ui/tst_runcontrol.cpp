@@ -11,7 +11,7 @@ void Draw(std::initializer_list<std::string_view> rows, int left, int top)
     for (int y = 0; y < int(rows.size()); ++y)
         for (int x = 0; x < int(rows.begin()[y].size()); ++x)
             if (rows.begin()[y][x] != '.')
-                ToggleCell(boardState, left + x, top + y);
+                ToggleCell(State(), left + x, top + y);
 }
 } // namespace
 
@@ -43,45 +43,45 @@ void TestRunControl::startThenPauseBeforeTick()
 {
     Program program;
     Draw({"xxx"}, 10, 10);
-    Form1->Start_ButtonClick();
-    QVERIFY(Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Pause"));
-    QCOMPARE(int(boardState.started), 1);
-    QCOMPARE(boardState.saved, boardState.current);
-    Form1->Start_ButtonClick();
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
-    QCOMPARE(int(boardState.started), 1);
-    QCOMPARE(boardState.statistics.steps, 0);
+    Run().toggleRun();
+    QVERIFY(Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Pause"));
+    QCOMPARE(int(State().started), 1);
+    QCOMPARE(State().saved, State().current);
+    Run().toggleRun();
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
+    QCOMPARE(int(State().started), 1);
+    QCOMPARE(State().statistics.steps, 0);
 }
 
 void TestRunControl::stepFromIdle()
 {
     Program program;
     Draw({"xxx"}, 10, 10);
-    Form1->Step_ButtonClick();
-    QVERIFY(Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Pause"));
-    QCOMPARE(int(boardState.started), 0); // a step remembers nothing
-    Form1->TimerTimer();
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
-    QCOMPARE(int(boardState.stepPending), 0);
-    QCOMPARE(boardState.statistics.steps, 1);
-    QCOMPARE(RowsOf(boardState.current, 11, 9, 1, 3), std::string("x/x/x"));
+    Run().stepOnce();
+    QVERIFY(Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Pause"));
+    QCOMPARE(int(State().started), 0); // a step remembers nothing
+    Run().tick();
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
+    QCOMPARE(int(Run().stepPending()), 0);
+    QCOMPARE(State().statistics.steps, 1);
+    QCOMPARE(RowsOf(State().current, 11, 9, 1, 3), std::string("x/x/x"));
 }
 
 void TestRunControl::stepWhileRunning()
 {
     Program program;
     Draw({"xxx"}, 10, 10);
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Step_ButtonClick();
-    QVERIFY(Form1->Timer->isActive());
-    Form1->TimerTimer();
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(boardState.statistics.steps, 2);
+    Run().toggleRun();
+    Run().tick();
+    Run().stepOnce();
+    QVERIFY(Run().timer().isActive());
+    Run().tick();
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(State().statistics.steps, 2);
 }
 
 void TestRunControl::stopCancelsPendingStep_data()
@@ -98,69 +98,69 @@ void TestRunControl::stopCancelsPendingStep()
     const QString file = dir_.filePath("stop.life");
     QFile(file).open(QIODevice::WriteOnly);
     const QHash<QString, std::function<void()>> stoppers = {
-        {"Pause", [] { Form1->Start_ButtonClick(); }},
-        {"Reset", [] { Form1->Reset1Click(); }},
-        {"New game", [] { Form1->Newgame1Click(); }},
-        {"Random seed", [] { Form1->Randomseed1Click(); }},
-        {"Load", [&] { FileDialog::nextAnswers = {file}; Form1->Opengamefile1Click(); }},
-        {"Save", [&] { FileDialog::nextAnswers = {file}; Form1->Savegamestate1Click(); }},
-        {"Export", [] { FileDialog::nextAnswers = {std::nullopt}; Form1->Savegameasbmp1Click(); }},
+        {"Pause", [] { Run().toggleRun(); }},
+        {"Reset", [] { Run().reset(); }},
+        {"New game", [] { Run().newGame(); }},
+        {"Random seed", [] { Run().randomSeed(); }},
+        {"Load", [&] { FileDialog::nextAnswers = {file}; Files().open(); }},
+        {"Save", [&] { FileDialog::nextAnswers = {file}; Files().save(); }},
+        {"Export", [] { FileDialog::nextAnswers = {std::nullopt}; Files().exportPicture(); }},
     };
-    Form1->Notify->trigger(); // no stop for an empty board after Reset or New game
+    Window()->notifyStableAction->trigger(); // no stop for an empty board after Reset or New game
     Draw({"xxx"}, 10, 10);
-    Form1->Step_ButtonClick();
+    Run().stepOnce();
     stoppers[stopper]();
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(int(boardState.stepPending), 0);
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(int(Run().stepPending()), 0);
     // The next Start runs on as its caption promises.
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->TimerTimer();
-    QVERIFY(Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Pause"));
+    Run().toggleRun();
+    Run().tick();
+    Run().tick();
+    QVERIFY(Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Pause"));
 }
 
 void TestRunControl::resetBringsBackStartPattern()
 {
     Program program;
-    Form1->Newgame1Click();
+    Run().newGame();
     Draw({"xxx"}, 10, 10);
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Start_ButtonClick();
-    QCOMPARE(RowsOf(boardState.current, 10, 9, 3, 3), std::string(".x./.x./.x."));
-    Form1->Reset1Click();
-    QCOMPARE(RowsOf(boardState.current, 10, 9, 3, 3), std::string (".../xxx/..."));
-    QCOMPARE(int(boardState.started), 0);
-    QCOMPARE(boardState.statistics.alive, 3); // the board shown
-    QCOMPARE(boardState.statistics.dead, 3597);
-    QCOMPARE(boardState.statistics.steps, 0);
-    QCOMPARE(Form1->Board->picture.pixel(105, 105) & 0xFFFFFF, 0u);
+    Run().toggleRun();
+    Run().tick();
+    Run().toggleRun();
+    QCOMPARE(RowsOf(State().current, 10, 9, 3, 3), std::string(".x./.x./.x."));
+    Run().reset();
+    QCOMPARE(RowsOf(State().current, 10, 9, 3, 3), std::string (".../xxx/..."));
+    QCOMPARE(int(State().started), 0);
+    QCOMPARE(State().statistics.alive, 3); // the board shown
+    QCOMPARE(State().statistics.dead, 3597);
+    QCOMPARE(State().statistics.steps, 0);
+    QCOMPARE(Window()->board->picture.pixel(105, 105) & 0xFFFFFF, 0u);
 }
 
 void TestRunControl::singleStepsRememberNothing()
 {
     Program program;
     Draw({"xxx"}, 10, 10);
-    Form1->Step_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Step_ButtonClick();
-    Form1->TimerTimer();
-    Form1->Reset1Click();
-    QCOMPARE(LiveCells(boardState.current), 0);
+    Run().stepOnce();
+    Run().tick();
+    Run().stepOnce();
+    Run().tick();
+    Run().reset();
+    QCOMPARE(LiveCells(State().current), 0);
 }
 
 void TestRunControl::newGameMakesEmptyStartPattern()
 {
     Program program;
     Draw({"xx", "xx"}, 0, 0);
-    Form1->Start_ButtonClick();
-    Form1->Newgame1Click();
-    QCOMPARE(LiveCells(boardState.current), 0);
-    QCOMPARE(LiveCells(boardState.saved), 0);
-    QCOMPARE(int(boardState.started), 0);
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->PanelText(2), QString("Step: 0"));
+    Run().toggleRun();
+    Run().newGame();
+    QCOMPARE(LiveCells(State().current), 0);
+    QCOMPARE(LiveCells(State().saved), 0);
+    QCOMPARE(int(State().started), 0);
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 0"));
 }
 
 void TestRunControl::stableStates_data()
@@ -180,13 +180,13 @@ void TestRunControl::stableStates()
     const QStringList rows = board.split('/', Qt::SkipEmptyParts);
     for (int y = 0; y < rows.size(); ++y)
         for (int x = 0; x < rows[y].size(); ++x)
-            ToggleCell(boardState, 20 + x, 20 + y);
-    Form1->Start_ButtonClick();
-    Form1->TimerTimer();
+            ToggleCell(State(), 20 + x, 20 + y);
+    Run().toggleRun();
+    Run().tick();
     if (text.isEmpty()) {
         // The cell's death is a change; the empty board shows next tick.
         QVERIFY(program.messages.empty());
-        Form1->TimerTimer();
+        Run().tick();
         text = "All cells are dead and there will be no futher changes.";
     }
     QCOMPARE(program.messages.size(), 1u);
@@ -195,24 +195,24 @@ void TestRunControl::stableStates()
     QCOMPARE(message.icon, QMessageBox::Information);
     QCOMPARE(message.text, text);
     QVERIFY(!program.timerRanDuringMessage);
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
 }
 
 void TestRunControl::noNoticeWhenUnchecked()
 {
     Program program;
-    Form1->Notify->trigger();
-    QVERIFY(!Form1->Notify->isChecked());
-    Form1->Start_ButtonClick();
+    Window()->notifyStableAction->trigger();
+    QVERIFY(!Window()->notifyStableAction->isChecked());
+    Run().toggleRun();
     for (int i = 0; i < 3; ++i)
-        Form1->TimerTimer();
+        Run().tick();
     QVERIFY(program.messages.empty());
-    QVERIFY(Form1->Timer->isActive());
-    QCOMPARE(boardState.statistics.steps, 3);
-    QCOMPARE(Form1->PanelText(2), QString("Step: 3"));
-    Form1->Notify->trigger();
-    QVERIFY(Form1->Notify->isChecked());
+    QVERIFY(Run().timer().isActive());
+    QCOMPARE(State().statistics.steps, 3);
+    QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 3"));
+    Window()->notifyStableAction->trigger();
+    QVERIFY(Window()->notifyStableAction->isChecked());
 }
 
 void TestRunControl::slider_data()
@@ -229,37 +229,37 @@ void TestRunControl::slider()
     QFETCH(int, position);
     QFETCH(int, interval);
     Program program;
-    Form1->TrackBar->setValue(position);
-    QCOMPARE(Form1->Timer->interval(), interval);
-    QCOMPARE(Form1->PanelText(3), QString("Time interval: %1ms").arg(interval));
-    QVERIFY(!Form1->Timer->isActive());
+    Window()->speedSlider->setValue(position);
+    QCOMPARE(Run().timer().interval(), interval);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: %1ms").arg(interval));
+    QVERIFY(!Run().timer().isActive());
 }
 
 void TestRunControl::sameIntervalKeepsCountdown()
 {
     Program program;
-    Form1->TrackBar->setValue(20);
-    Form1->Start_ButtonClick();
+    Window()->speedSlider->setValue(20);
+    Run().toggleRun();
     QTest::qWait(300);
-    const int before = Form1->Timer->remainingTime();
+    const int before = Run().timer().remainingTime();
     QVERIFY(before <= 750);
     // A notification with the position unchanged, as at the end of a drag.
-    Form1->TrackBarChange();
-    QVERIFY(Form1->Timer->remainingTime() <= before);
+    Window()->changeSpeed();
+    QVERIFY(Run().timer().remainingTime() <= before);
     // A new interval restarts the countdown.
-    Form1->TrackBar->setValue(19);
-    QVERIFY(Form1->Timer->remainingTime() > 800);
+    Window()->speedSlider->setValue(19);
+    QVERIFY(Run().timer().remainingTime() > 800);
 }
 
 void TestRunControl::runsOnTheTimer()
 {
     Program program;
     Draw({"xxx"}, 10, 10);
-    Form1->TrackBar->setValue(1);
-    Form1->Start_ButtonClick();
-    QVERIFY(QTest::qWaitFor([] { return boardState.statistics.steps >= 3; }, 5000));
-    Form1->Start_ButtonClick();
-    QCOMPARE(Info_Form->Label15->text(), QString::number(boardState.statistics.steps));
+    Window()->speedSlider->setValue(1);
+    Run().toggleRun();
+    QVERIFY(QTest::qWaitFor([] { return State().statistics.steps >= 3; }, 5000));
+    Run().toggleRun();
+    QCOMPARE(StatsWindow()->stepsValue->text(), QString::number(State().statistics.steps));
     QVERIFY(program.messages.empty());
 }
 

@@ -3,7 +3,7 @@
 #include "support/boardtext.h"
 #include "support/files.h"
 #include "support/program.h"
-#include "ui/customselect.h"
+#include "ui/customruledialog.h"
 
 #include <QCheckBox>
 #include <QtTest>
@@ -21,23 +21,23 @@ namespace {
 // Everything an undo or redo puts back, and what follows from it, as text.
 QString Observed()
 {
-    const Statistics &s = boardState.statistics;
+    const Statistics &s = State().statistics;
     Grid shown{};
     for (int x = 0; x < BoardSize; ++x)
         for (int y = 0; y < BoardSize; ++y)
-            shown[CellIndex(x, y)] = (Form1->Board->picture.pixel(10 * x + 5, 10 * y + 5) & 0xFFFFFF) == 0;
+            shown[CellIndex(x, y)] = (Window()->board->picture.pixel(10 * x + 5, 10 * y + 5) & 0xFFFFFF) == 0;
     return QStringList{
-        "board " + QString::fromStdString(RowsOf(boardState.current, 0, 0, 60, 60)),
-        "saved " + QString::fromStdString(RowsOf(boardState.saved, 0, 0, 60, 60)),
-        "birth " + TableText(boardState.birth),
-        "survive " + TableText(boardState.survive),
-        QString("neighbourhood %1, started %2").arg(boardState.neighbourhood).arg(boardState.started),
-        QString("entries %1 %2").arg(Form1->ComboBox1->currentIndex()).arg(Form1->ComboBox2->currentIndex()),
-        "caption " + Form1->windowTitle(),
+        "board " + QString::fromStdString(RowsOf(State().current, 0, 0, 60, 60)),
+        "saved " + QString::fromStdString(RowsOf(State().saved, 0, 0, 60, 60)),
+        "birth " + TableText(State().birth),
+        "survive " + TableText(State().survive),
+        QString("neighbourhood %1, started %2").arg(State().neighbourhood).arg(State().started),
+        QString("entries %1 %2").arg(Window()->ruleList->currentIndex()).arg(Window()->neighbourhoodList->currentIndex()),
+        "caption " + Window()->windowTitle(),
         QString("alive %1 dead %2 steps %3 births %4 deaths %5")
             .arg(s.alive).arg(s.dead).arg(s.steps).arg(s.births).arg(s.deaths),
-        Form1->PanelText(2),
-        shown == boardState.current ? "picture shows the board" : "picture differs",
+        Window()->panelText(MainWindow::StepPanel),
+        shown == State().current ? "picture shows the board" : "picture differs",
     }.join('\n');
 }
 
@@ -54,17 +54,19 @@ std::size_t AllocatedBytes()
 void ChooseCustomRule(const QString &boxes)
 {
     QTimer::singleShot(0, [boxes] {
-        for (int n = 0; n < 18; ++n)
-            Custom_Select->findChild<QCheckBox *>(QString("CheckBox%1").arg(n + 1))->setChecked(boxes[n] == '1');
-        Custom_Select->Button1->click();
+        for (int n = 0; n < 9; ++n) {
+            RuleDialog()->birthBoxes[n]->setChecked(boxes[n] == '1');
+            RuleDialog()->surviveBoxes[n]->setChecked(boxes[9 + n] == '1');
+        }
+        RuleDialog()->doneButton->click();
     });
-    Form1->ComboBox1->setCurrentIndex(CustomIndex);
-    emit Form1->ComboBox1->activated(CustomIndex);
+    Window()->ruleList->setCurrentIndex(CustomIndex);
+    emit Window()->ruleList->activated(CustomIndex);
 }
 
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::keyClick(Form1->ComboBox1, key, modifiers);
+    QTest::keyClick(Window()->ruleList, key, modifiers);
 }
 
 } // namespace
@@ -104,11 +106,11 @@ void TestUndo::mixedStepsGoBackAndForth()
         std::function<void()> step;
     };
     const Step steps[] = {
-        {"click", {}, [] { QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 15)); }},
+        {"click", {}, [] { QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(15, 15)); }},
         {"stroke", {}, [] {
-             QTest::mousePress(Form1->Board, Qt::LeftButton, {}, QPoint(305, 305));
-             QTest::mouseMove(Form1->Board, QPoint(355, 305));
-             QTest::mouseRelease(Form1->Board, Qt::LeftButton, {}, QPoint(355, 305));
+             QTest::mousePress(Window()->board, Qt::LeftButton, {}, QPoint(305, 305));
+             QTest::mouseMove(Window()->board, QPoint(355, 305));
+             QTest::mouseRelease(Window()->board, Qt::LeftButton, {}, QPoint(355, 305));
          }},
         {"Random seed", {}, [] { Key(Qt::Key_R); }},
         {"rule", {}, [] { Key(Qt::Key_Down); }},
@@ -117,19 +119,19 @@ void TestUndo::mixedStepsGoBackAndForth()
              // The dialog has gone: the keys reach the main window again.
              QVERIFY(Program::ShowActive());
          }},
-        {"neighbourhood", {}, [] { QTest::keyClick(Form1->ComboBox2, Qt::Key_Down); }},
+        {"neighbourhood", {}, [] { QTest::keyClick(Window()->neighbourhoodList, Qt::Key_Down); }},
         {"Reset", [] {
              Key(Qt::Key_Space);
              for (int i = 0; i < 3; ++i)
-                 Form1->TimerTimer();
+                 Run().tick();
              Key(Qt::Key_Space);
-             QVERIFY(boardState.started && !Form1->Timer->isActive());
+             QVERIFY(State().started && !Run().timer().isActive());
          }, [] { Key(Qt::Key_Backspace); }},
         {"Load", [&] { FileDialog::nextAnswers = {glider}; }, [] { Key(Qt::Key_O, Qt::ControlModifier); }},
-        {"another click", {}, [] { QTest::mouseClick(Form1->Board, Qt::RightButton, {}, QPoint(25, 5)); }},
+        {"another click", {}, [] { QTest::mouseClick(Window()->board, Qt::RightButton, {}, QPoint(25, 5)); }},
         {"New game", [] {
              Key(Qt::Key_Return);
-             Form1->TimerTimer();
+             Run().tick();
          }, [] { Key(Qt::Key_N, Qt::ControlModifier); }},
     };
     QStringList before, after;
@@ -140,34 +142,34 @@ void TestUndo::mixedStepsGoBackAndForth()
         step.step();
         after << Observed();
         QVERIFY2(after.last() != before.last(), step.name);
-        QCOMPARE(Form1->UndoStack->count(), int(before.size()));
+        QCOMPARE(Model().undoStack()->count(), int(before.size()));
     }
-    QCOMPARE(Form1->windowTitle(), QString("Tessaly - [glider.life]"));
+    QCOMPARE(Window()->windowTitle(), QString("Tessaly - [glider.life]"));
     QVERIFY(program.messages.empty());
 
     for (qsizetype k = before.size() - 1; k >= 0; --k) {
-        QVERIFY(Form1->Undo1->isEnabled());
+        QVERIFY(Window()->undoAction->isEnabled());
         Key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(Observed() == before[k], steps[k].name);
     }
-    QVERIFY(!Form1->Undo1->isEnabled());
+    QVERIFY(!Window()->undoAction->isEnabled());
     for (qsizetype k = 0; k < after.size(); ++k) {
-        QVERIFY(Form1->Redo1->isEnabled());
+        QVERIFY(Window()->redoAction->isEnabled());
         if (k % 2)
             Key(Qt::Key_Y, Qt::ControlModifier);
         else
             Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY2(Observed() == after[k], steps[k].name);
     }
-    QVERIFY(!Form1->Redo1->isEnabled());
+    QVERIFY(!Window()->redoAction->isEnabled());
     // Back to the middle and a new step: the steps that were undone are gone.
     for (int k = 0; k < 4; ++k)
-        Form1->Undo1->trigger();
+        Window()->undoAction->trigger();
     QCOMPARE(Observed(), before[6]);
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(595, 595));
-    QCOMPARE(Form1->UndoStack->count(), 7);
-    QVERIFY(!Form1->Redo1->isEnabled());
-    Form1->Undo1->trigger();
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(595, 595));
+    QCOMPARE(Model().undoStack()->count(), 7);
+    QVERIFY(!Window()->redoAction->isEnabled());
+    Window()->undoAction->trigger();
     QCOMPARE(Observed(), before[6]);
 }
 
@@ -193,41 +195,41 @@ void TestUndo::unchangedCommandsAddNoStep()
     QFETCH(int, messages);
     Program program;
     if (command == "reset") {
-        Form1->Reset1->trigger();
+        Window()->resetAction->trigger();
     } else if (command == "new") {
-        Form1->Newgame1->trigger();
+        Window()->newGameAction->trigger();
     } else if (command == "same rule") {
-        emit Form1->ComboBox1->activated(0);
+        emit Window()->ruleList->activated(0);
     } else if (command == "same neighbourhood") {
-        emit Form1->ComboBox2->activated(0);
+        emit Window()->neighbourhoodList->activated(0);
     } else if (command == "custom closed") {
-        QTimer::singleShot(0, [] { Custom_Select->close(); });
-        Form1->ComboBox1->setCurrentIndex(CustomIndex);
-        emit Form1->ComboBox1->activated(CustomIndex);
-        QCOMPARE(Form1->ComboBox1->currentIndex(), 0);
+        QTimer::singleShot(0, [] { RuleDialog()->close(); });
+        Window()->ruleList->setCurrentIndex(CustomIndex);
+        emit Window()->ruleList->activated(CustomIndex);
+        QCOMPARE(Window()->ruleList->currentIndex(), 0);
     } else if (command == "load cancelled") {
         FileDialog::nextAnswers = {std::nullopt};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     } else if (command == "load fails") {
         FileDialog::nextAnswers = {"/proc/self/mem"};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     } else if (command == "random on full") {
-        boardState.current.fill(1);
-        CountCells(boardState);
-        Form1->Randomseed1->trigger();
+        State().current.fill(1);
+        CountCells(State());
+        Window()->randomSeedAction->trigger();
     } else if (command == "step") {
-        ToggleCell(boardState, 1, 1);
-        Form1->Onestepforward1->trigger();
-        Form1->TimerTimer();
-        QCOMPARE(boardState.statistics.steps, 1);
+        ToggleCell(State(), 1, 1);
+        Window()->stepAction->trigger();
+        Run().tick();
+        QCOMPARE(State().statistics.steps, 1);
     } else if (command == "start") {
-        ToggleCell(boardState, 1, 1);
-        Form1->Start1->trigger();
-        QCOMPARE(int(boardState.started), 1);
+        ToggleCell(State(), 1, 1);
+        Window()->startAction->trigger();
+        QCOMPARE(int(State().started), 1);
     }
     QCOMPARE(int(program.messages.size()), messages);
-    QCOMPARE(Form1->UndoStack->count(), 0);
-    QVERIFY(!Form1->Undo1->isEnabled());
+    QCOMPARE(Model().undoStack()->count(), 0);
+    QVERIFY(!Window()->undoAction->isEnabled());
 }
 
 void TestUndo::menuItemsFollowTheStack()
@@ -236,20 +238,20 @@ void TestUndo::menuItemsFollowTheStack()
     QVERIFY(Program::ShowActive());
     auto state = [] {
         return QString("%1 %2, %3 %4")
-            .arg(Form1->Undo1->text(), Form1->Undo1->isEnabled() ? "on" : "off", Form1->Redo1->text(),
-                 Form1->Redo1->isEnabled() ? "on" : "off");
+            .arg(Window()->undoAction->text(), Window()->undoAction->isEnabled() ? "on" : "off", Window()->redoAction->text(),
+                 Window()->redoAction->isEnabled() ? "on" : "off");
     };
     QCOMPARE(state(), QString("Undo\tCtrl+Z off, Redo\tShift+Ctrl+Z off"));
-    Form1->Randomseed1->trigger();
+    Window()->randomSeedAction->trigger();
     QCOMPARE(state(), QString("Undo\tCtrl+Z on, Redo\tShift+Ctrl+Z off"));
-    Form1->Undo1->trigger();
+    Window()->undoAction->trigger();
     QCOMPARE(state(), QString("Undo\tCtrl+Z off, Redo\tShift+Ctrl+Z on"));
-    QCOMPARE(Form1->Redo1->shortcuts(),
+    QCOMPARE(Window()->redoAction->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
     // With nothing to undo, the key does nothing, not even stop the run.
     Key(Qt::Key_Space);
     Key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(Form1->Timer->isActive());
+    QVERIFY(Run().timer().isActive());
     QCOMPARE(state(), QString("Undo\tCtrl+Z off, Redo\tShift+Ctrl+Z on"));
 }
 
@@ -258,18 +260,18 @@ void TestUndo::keysInBothWindows()
     Program program;
     QVERIFY(Program::ShowActive());
     Key(Qt::Key_R);
-    const int alive = LiveCells(boardState.current);
+    const int alive = LiveCells(State().current);
     QVERIFY(alive > 300);
-    Info_Form->show();
-    Info_Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Info_Form));
-    QTest::keyClick(Info_Form, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(LiveCells(boardState.current), 0);
-    QTest::keyClick(Info_Form, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(LiveCells(boardState.current), alive);
-    QTest::keyClick(Info_Form, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(Info_Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(LiveCells(boardState.current), alive);
+    StatsWindow()->show();
+    StatsWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(StatsWindow()));
+    QTest::keyClick(StatsWindow(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(LiveCells(State().current), 0);
+    QTest::keyClick(StatsWindow(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(LiveCells(State().current), alive);
+    QTest::keyClick(StatsWindow(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(StatsWindow(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(LiveCells(State().current), alive);
 }
 
 void TestUndo::keysStayInPopup_data()
@@ -288,50 +290,50 @@ void TestUndo::keysStayInPopup()
     Program program;
     QVERIFY(Program::ShowActive());
     // One step to undo and one to redo.
-    Form1->Randomseed1->trigger();
-    Form1->Newgame1->trigger();
-    Form1->Randomseed1->trigger();
-    Form1->Undo1->trigger();
+    Window()->randomSeedAction->trigger();
+    Window()->newGameAction->trigger();
+    Window()->randomSeedAction->trigger();
+    Window()->undoAction->trigger();
     const QString before = Observed();
-    Form1->ComboBox2->showPopup();
+    Window()->neighbourhoodList->showPopup();
     QWidget *popup = QApplication::activePopupWidget();
     QVERIFY(popup);
     QTest::keyClick(popup->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Observed(), before);
-    QCOMPARE(Form1->UndoStack->index(), 2);
-    Form1->ComboBox2->hidePopup();
+    QCOMPARE(Model().undoStack()->index(), 2);
+    Window()->neighbourhoodList->hidePopup();
 }
 
 void TestUndo::undoAndRedoStopTheRun()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(25, 25));
+    QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(25, 25));
     Key(Qt::Key_Return); // a single step waiting for its tick
     Key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(int(boardState.stepPending), 0);
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(int(Run().stepPending()), 0);
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
+    QCOMPARE(LiveCells(State().current), 0);
     Key(Qt::Key_Space);
-    QVERIFY(Form1->Timer->isActive());
+    QVERIFY(Run().timer().isActive());
     Key(Qt::Key_Y, Qt::ControlModifier);
-    QVERIFY(!Form1->Timer->isActive());
-    QCOMPARE(Form1->Start_Button->text(), QString("Start"));
-    QCOMPARE(RowsOf(boardState.current, 2, 2, 2, 2), std::string("x./.."));
+    QVERIFY(!Run().timer().isActive());
+    QCOMPARE(Window()->startButton->text(), QString("Start"));
+    QCOMPARE(RowsOf(State().current, 2, 2, 2, 2), std::string("x./.."));
 }
 
 // A change that ends in an error after changing something is still a step.
 void TestUndo::stepKeptWhenChangeFails()
 {
     Program program;
-    QVERIFY_THROWS_EXCEPTION(FileError, Form1->Undoable("Load", [] {
-        ToggleCell(boardState, 3, 4);
+    QVERIFY_THROWS_EXCEPTION(FileError, Model().asOneStep("Load", [] {
+        ToggleCell(State(), 3, 4);
         throw FileError("broken");
     }));
-    QCOMPARE(Form1->UndoStack->count(), 1);
-    Form1->Undo1->trigger();
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(Model().undoStack()->count(), 1);
+    Window()->undoAction->trigger();
+    QCOMPARE(LiveCells(State().current), 0);
 }
 
 // A handler that makes its own step, run as another step (a load inside a
@@ -339,15 +341,15 @@ void TestUndo::stepKeptWhenChangeFails()
 void TestUndo::nestedStepsAreOne()
 {
     Program program;
-    Form1->Undoable("Outer", [] {
-        ToggleCell(boardState, 1, 1);
-        Form1->Undoable("Inner", [] { ToggleCell(boardState, 2, 2); });
-        ToggleCell(boardState, 3, 3);
+    Model().asOneStep("Outer", [] {
+        ToggleCell(State(), 1, 1);
+        Model().asOneStep("Inner", [] { ToggleCell(State(), 2, 2); });
+        ToggleCell(State(), 3, 3);
     });
-    QCOMPARE(Form1->UndoStack->count(), 1);
-    QCOMPARE(Form1->UndoStack->undoText(), QString("Outer"));
-    Form1->Undo1->trigger();
-    QCOMPARE(LiveCells(boardState.current), 0);
+    QCOMPARE(Model().undoStack()->count(), 1);
+    QCOMPARE(Model().undoStack()->undoText(), QString("Outer"));
+    Window()->undoAction->trigger();
+    QCOMPARE(LiveCells(State().current), 0);
 }
 
 // The stack keeps the newest 1000 steps and forgets older ones, in a few
@@ -358,16 +360,16 @@ void TestUndo::limitKeepsNewestSteps()
     const std::size_t start = AllocatedBytes();
     // Step i makes cell i alive, counting along the rows.
     for (int i = 0; i < 1010; ++i)
-        Form1->BoardMouseDown(Qt::RightButton, {}, 10 * (i % 60), 10 * (i / 60));
+        Window()->pressBoard(Qt::RightButton, 10 * (i % 60), 10 * (i / 60));
     const std::size_t held = AllocatedBytes() - start;
     qInfo("1000 steps hold %zu bytes, %zu a step", held, held / 1000);
     QVERIFY(held < 4 * 1024 * 1024);
-    QCOMPARE(Form1->UndoStack->count(), 1000);
+    QCOMPARE(Model().undoStack()->count(), 1000);
     for (int i = 0; i < 1000; ++i)
-        Form1->Undo1->trigger();
-    QVERIFY(!Form1->Undo1->isEnabled());
-    QCOMPARE(LiveCells(boardState.current), 10);
-    QCOMPARE(RowsOf(boardState.current, 0, 0, 11, 1), std::string("xxxxxxxxxx."));
+        Window()->undoAction->trigger();
+    QVERIFY(!Window()->undoAction->isEnabled());
+    QCOMPARE(LiveCells(State().current), 10);
+    QCOMPARE(RowsOf(State().current, 0, 0, 11, 1), std::string("xxxxxxxxxx."));
 }
 
 QTEST_MAIN(TestUndo)

@@ -1,5 +1,6 @@
-#include "ui/infoform.h"
+#include "ui/statisticswindow.h"
 
+#include "model/simulation.h"
 #include "ui/formfont.h"
 
 #include <QLocale>
@@ -7,11 +8,9 @@
 #include <algorithm>
 #include <charconv>
 
-TInfo_Form *Info_Form = nullptr;
-
-TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
+StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent)
+    : QWidget(parent, Qt::Tool), simulation_(simulation)
 {
-    Info_Form = this;
     setWindowTitle(QStringLiteral("Info"));
     setFont(FormFont());
     resize(239, 224);
@@ -24,11 +23,11 @@ TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
         const char *caption;
         QLabel **value;
     } rows[] = {
-        {8, "Cells total", &Label9},        {24, "Cells alive", &Label10},
-        {40, "Cells dead", &Label11},       {64, "Total birdths", &Label12},
-        {80, "Total deaths", &Label13},     {96, "Population factor", &Label14},
-        {120, "Steps counter", &Label15},   {144, "Last cycle changes", &Label16},
-        {168, "Period:", &Label17},
+        {8, "Cells total", &totalValue},        {24, "Cells alive", &aliveValue},
+        {40, "Cells dead", &deadValue},       {64, "Total birdths", &birthsValue},
+        {80, "Total deaths", &deathsValue},     {96, "Population factor", &factorValue},
+        {120, "Steps counter", &stepsValue},   {144, "Last cycle changes", &changesValue},
+        {168, "Period:", &periodValue},
     };
     for (const auto &row : rows) {
         auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
@@ -41,6 +40,8 @@ TInfo_Form::TInfo_Form(QWidget *parent) : QWidget(parent, Qt::Tool)
         value->adjustSize();
         *row.value = value;
     }
+    connect(&simulation_, &Simulation::statisticsChanged, this, &StatisticsWindow::showStatistics);
+    showStatistics();
 }
 
 namespace {
@@ -55,18 +56,20 @@ void SetValue(QLabel *label, const QString &text)
 }
 } // namespace
 
-void TInfo_Form::ShowStatistics(const Statistics &s, int period)
+void StatisticsWindow::showStatistics()
 {
+    const Statistics &s = simulation_.state().statistics;
+    const int period = simulation_.period();
     const QChar separator = QLocale().decimalPoint().front();
-    SetValue(Label9, QString::number(s.total));
-    SetValue(Label10, QString::number(s.alive));
-    SetValue(Label11, QString::number(s.dead));
-    SetValue(Label12, QString::number(s.births));
-    SetValue(Label13, QString::number(s.deaths));
-    SetValue(Label14, FormatFactor(s.factor, separator));
-    SetValue(Label15, QString::number(s.steps));
-    SetValue(Label16, QString::number(s.changes));
-    SetValue(Label17, period != 0 ? QString::number(period) : QStringLiteral("-"));
+    SetValue(totalValue, QString::number(s.total));
+    SetValue(aliveValue, QString::number(s.alive));
+    SetValue(deadValue, QString::number(s.dead));
+    SetValue(birthsValue, QString::number(s.births));
+    SetValue(deathsValue, QString::number(s.deaths));
+    SetValue(factorValue, FormatFactor(s.factor, separator));
+    SetValue(stepsValue, QString::number(s.steps));
+    SetValue(changesValue, QString::number(s.changes));
+    SetValue(periodValue, period != 0 ? QString::number(period) : QStringLiteral("-"));
 }
 
 QString FormatFactor(double factor, QChar separator)

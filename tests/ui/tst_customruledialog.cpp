@@ -1,7 +1,7 @@
 #include "engine/boardstate.h"
 #include "support/boardtext.h"
 #include "support/dialogs.h"
-#include "ui/customselect.h"
+#include "ui/customruledialog.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,18 @@ QString CaptionOf(const QWidget *control)
     return {};
 }
 
+// Asks the dialog for a rule and calls `during` while it is open; a dialog
+// still open afterwards is closed, so a fault cannot hang the test.
+std::optional<Rule> ChooseWith(CustomRuleDialog &dialog, const Rule &inForce, const std::function<void()> &during)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        during();
+        if (dialog.isVisible())
+            dialog.done(LeftOpen);
+    });
+    return dialog.chooseRule(inForce);
+}
+
 QString FocusName(const QDialog &dialog)
 {
     return dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
@@ -65,14 +78,10 @@ QString FocusName(const QDialog &dialog)
 
 } // namespace
 
-class TestCustomSelect : public QObject {
+class TestCustomRuleDialog : public QObject {
     Q_OBJECT
 
-    BoardState state{};
-
 private slots:
-    // Every test starts from a fresh board state.
-    void init() { state = BoardState{}; }
     void window();
     void font();
     void ownedByActiveWindow();
@@ -88,10 +97,9 @@ private slots:
     void tabOrder();
 };
 
-void TestCustomSelect::window()
+void TestCustomRuleDialog::window()
 {
-    TCustom_Select dialog(state);
-    QCOMPARE(Custom_Select, &dialog);
+    CustomRuleDialog dialog;
     QCOMPARE(dialog.parentWidget(), nullptr);
     QCOMPARE(dialog.windowTitle(), QString("Select"));
     // A dialog with a title and a close box only, not resizable.
@@ -108,28 +116,28 @@ void TestCustomSelect::window()
     QVERIFY(dialog.height() >= 192);
     QCOMPARE(dialog.minimumSize(), dialog.size());
     QCOMPARE(dialog.maximumSize(), dialog.size());
-    QVERIFY(dialog.Label1->wordWrap());
+    QVERIFY(dialog.explanation->wordWrap());
 
     // A new dialog has every box unchecked.
-    QCOMPARE(BoxesText(dialog.GroupBox1), QString("000000000"));
-    QCOMPARE(BoxesText(dialog.GroupBox2), QString("000000000"));
+    QCOMPARE(BoxesText(dialog.birthGroup), QString("000000000"));
+    QCOMPARE(BoxesText(dialog.surviveGroup), QString("000000000"));
 }
 
 // "MS Sans Serif" 11 pixels high where it is installed, else the sans-serif
 // face the platform falls back to, at the same height; every control has it.
-void TestCustomSelect::font()
+void TestCustomRuleDialog::font()
 {
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     QFont sansSerif(QStringLiteral("sans-serif"));
     sansSerif.setStyleHint(QFont::SansSerif);
     const QString family = QFontDatabase::hasFamily("MS Sans Serif")
         ? QString("MS Sans Serif")
         : QFontInfo(sansSerif).family();
     for (const QWidget *control : {static_cast<const QWidget *>(&dialog),
-                                   static_cast<const QWidget *>(dialog.Label1),
-                                   static_cast<const QWidget *>(dialog.CheckBox9),
-                                   static_cast<const QWidget *>(dialog.GroupBox2),
-                                   static_cast<const QWidget *>(dialog.Button1)}) {
+                                   static_cast<const QWidget *>(dialog.explanation),
+                                   static_cast<const QWidget *>(dialog.birthBoxes[8]),
+                                   static_cast<const QWidget *>(dialog.surviveGroup),
+                                   static_cast<const QWidget *>(dialog.doneButton)}) {
         const QFontInfo used(control->font());
         QCOMPARE(used.family(), family);
         QCOMPARE(used.pixelSize(), 11);
@@ -142,13 +150,13 @@ void TestCustomSelect::font()
 
 // Shown from a window, the dialog is that window's dialog for the window
 // manager.
-void TestCustomSelect::ownedByActiveWindow()
+void TestCustomRuleDialog::ownedByActiveWindow()
 {
     QMainWindow owner;
     owner.show();
     owner.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     const QWindow *transientParent = nullptr;
     ExecWith(dialog, [&] {
         transientParent = dialog.windowHandle()->transientParent();
@@ -161,10 +169,10 @@ void TestCustomSelect::ownedByActiveWindow()
 // The label's text, wrapped at the label's width in the font it is drawn
 // with, fits the label, and the label lies inside the dialog, above Done. The
 // label keeps its place and width.
-void TestCustomSelect::labelShowsWholeText()
+void TestCustomRuleDialog::labelShowsWholeText()
 {
-    TCustom_Select dialog(state);
-    const QLabel *label = dialog.findChild<QLabel *>("Label1");
+    CustomRuleDialog dialog;
+    const QLabel *label = dialog.findChild<QLabel *>("explanation");
     QVERIFY(label);
     QCOMPARE(label->parentWidget(), &dialog);
     QCOMPARE(label->text(), QString("Select with how many neighbours a dead cell will be reborn "
@@ -184,34 +192,34 @@ void TestCustomSelect::labelShowsWholeText()
              qPrintable(QStringLiteral("label right %1, bottom %2; dialog %3 x %4")
                             .arg(label->geometry().right()).arg(label->geometry().bottom())
                             .arg(dialog.width()).arg(dialog.height())));
-    QVERIFY(label->geometry().bottom() < dialog.Button1->geometry().top());
-    QVERIFY(dialog.rect().contains(dialog.Button1->geometry()));
+    QVERIFY(label->geometry().bottom() < dialog.doneButton->geometry().top());
+    QVERIFY(dialog.rect().contains(dialog.doneButton->geometry()));
 }
 
-void TestCustomSelect::controls_data()
+void TestCustomRuleDialog::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("geometry");
     const QRect box(8, 16, 33, 17);
-    QTest::newRow("Birth group") << "GroupBox1" << "" << "Birth" << QRect(64, 8, 49, 177);
-    QTest::newRow("Survive group") << "GroupBox2" << "" << "Survive" << QRect(8, 8, 49, 177);
-    QTest::newRow("Birth 0") << "CheckBox1" << "GroupBox1" << "0" << box;
-    QTest::newRow("Birth 8") << "CheckBox9" << "GroupBox1" << "8" << box.translated(0, 128);
-    QTest::newRow("Survive 0") << "CheckBox10" << "GroupBox2" << "0" << box;
-    QTest::newRow("Survive 5") << "CheckBox15" << "GroupBox2" << "5" << box.translated(0, 80);
-    QTest::newRow("Survive 8") << "CheckBox18" << "GroupBox2" << "8" << box.translated(0, 128);
-    QTest::newRow("Done") << "Button1" << "" << "Done" << QRect(120, 164, 105, 21);
+    QTest::newRow("Birth group") << "birthGroup" << "" << "Birth" << QRect(64, 8, 49, 177);
+    QTest::newRow("Survive group") << "surviveGroup" << "" << "Survive" << QRect(8, 8, 49, 177);
+    QTest::newRow("Birth 0") << "birth0" << "birthGroup" << "0" << box;
+    QTest::newRow("Birth 8") << "birth8" << "birthGroup" << "8" << box.translated(0, 128);
+    QTest::newRow("Survive 0") << "survive0" << "surviveGroup" << "0" << box;
+    QTest::newRow("Survive 5") << "survive5" << "surviveGroup" << "5" << box.translated(0, 80);
+    QTest::newRow("Survive 8") << "survive8" << "surviveGroup" << "8" << box.translated(0, 128);
+    QTest::newRow("Done") << "doneButton" << "" << "Done" << QRect(120, 164, 105, 21);
 }
 
-void TestCustomSelect::controls()
+void TestCustomRuleDialog::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     const QWidget *control = dialog.findChild<QWidget *>(name);
     QVERIFY(control);
     const QWidget *expectedParent = parent.isEmpty() ? &dialog : dialog.findChild<QWidget *>(parent);
@@ -220,7 +228,7 @@ void TestCustomSelect::controls()
     QCOMPARE(control->geometry(), geometry);
 }
 
-void TestCustomSelect::done_data()
+void TestCustomRuleDialog::done_data()
 {
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("survive");
@@ -231,7 +239,7 @@ void TestCustomSelect::done_data()
     QTest::newRow("everything checked") << "111111111" << "111111111";
 }
 
-void TestCustomSelect::done()
+void TestCustomRuleDialog::done()
 {
     QFETCH(QString, birth);
     QFETCH(QString, survive);
@@ -241,113 +249,100 @@ void TestCustomSelect::done()
             c = c == '1' ? '0' : '1';
         return text;
     };
-    state.birth = TableFrom(opposite(birth));
-    state.survive = TableFrom(opposite(survive));
-    state.neighbourhood = FourCell;
-    state.started = 1;
-    state.statistics.steps = 7;
-    state.current.fill(0);
-    state.current[CellIndex(2, 5)] = 1;
+    const Rule inForce{TableFrom(opposite(birth)), TableFrom(opposite(survive)), FourCell};
 
-    TCustom_Select dialog(state);
-    const int result = ExecWith(dialog, [&] {
-        SetBoxes(dialog.GroupBox1, birth);
-        SetBoxes(dialog.GroupBox2, survive);
-        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    CustomRuleDialog dialog;
+    const std::optional<Rule> chosen = ChooseWith(dialog, inForce, [&] {
+        SetBoxes(dialog.birthGroup, birth);
+        SetBoxes(dialog.surviveGroup, survive);
+        QTest::mouseClick(dialog.doneButton, Qt::LeftButton);
     });
-    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(chosen);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(TableText(state.birth), birth);
-    QCOMPARE(TableText(state.survive), survive);
-    // Only the rule tables change.
-    QCOMPARE(state.neighbourhood, FourCell);
-    QCOMPARE(state.started, 1);
-    QCOMPARE(state.statistics.steps, 7);
-    QCOMPARE(state.current[CellIndex(2, 5)], 1);
+    QCOMPARE(TableText(chosen->birth), birth);
+    QCOMPARE(TableText(chosen->survive), survive);
+    // Only the counts change.
+    QCOMPARE(chosen->neighbourhood, FourCell);
 }
 
-void TestCustomSelect::closeBoxAndReopening()
+void TestCustomRuleDialog::closeBoxAndReopening()
 {
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     // First opening: Birth 1 and Survive 5, confirmed.
-    QCOMPARE(ExecWith(dialog,
-                      [&] {
-                          SetBoxes(dialog.GroupBox1, "010000000");
-                          SetBoxes(dialog.GroupBox2, "000001000");
-                          dialog.Button1->click();
-                      }),
-             int(QDialog::Accepted));
+    QVERIFY(ChooseWith(dialog, {}, [&] {
+        SetBoxes(dialog.birthGroup, "010000000");
+        SetBoxes(dialog.surviveGroup, "000001000");
+        dialog.doneButton->click();
+    }));
 
-    // A preset picked in between does not reload the boxes; the close box
-    // changes no rule but the boxes keep what they showed.
-    state.birth = TableFrom("000100000");
-    state.survive = TableFrom("001100000");
+    // A preset in force does not reload the boxes; the close box gives no
+    // rule but the boxes keep what they showed.
+    const Rule gameOfLife{TableFrom("000100000"), TableFrom("001100000"), EightCell};
     QString birthShown, surviveShown;
-    QCOMPARE(ExecWith(dialog,
+    QVERIFY(!ChooseWith(dialog, gameOfLife,
                       [&] {
-                          birthShown = BoxesText(dialog.GroupBox1);
-                          surviveShown = BoxesText(dialog.GroupBox2);
-                          SetBoxes(dialog.GroupBox1, "011000000");
-                          SetBoxes(dialog.GroupBox2, "000000000");
+                          birthShown = BoxesText(dialog.birthGroup);
+                          surviveShown = BoxesText(dialog.surviveGroup);
+                          SetBoxes(dialog.birthGroup, "011000000");
+                          SetBoxes(dialog.surviveGroup, "000000000");
                           dialog.close(); // the close box
-                      }),
-             int(QDialog::Rejected));
+                      }));
     QCOMPARE(birthShown, QString("010000000"));
     QCOMPARE(surviveShown, QString("000001000"));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(TableText(state.birth), QString("000100000"));
-    QCOMPARE(TableText(state.survive), QString("001100000"));
 
-    QCOMPARE(ExecWith(dialog,
+    QVERIFY(!ChooseWith(dialog, gameOfLife,
                       [&] {
-                          birthShown = BoxesText(dialog.GroupBox1);
-                          surviveShown = BoxesText(dialog.GroupBox2);
+                          birthShown = BoxesText(dialog.birthGroup);
+                          surviveShown = BoxesText(dialog.surviveGroup);
                           dialog.close();
-                      }),
-             int(QDialog::Rejected));
+                      }));
     QCOMPARE(birthShown, QString("011000000"));
     QCOMPARE(surviveShown, QString("000000000"));
 }
 
-void TestCustomSelect::keys_data()
+void TestCustomRuleDialog::keys_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("presses");
-    QTest::newRow("Esc, check box") << "CheckBox1" << int(Qt::Key_Escape) << false;
-    QTest::newRow("Esc, Done") << "Button1" << int(Qt::Key_Escape) << false;
-    QTest::newRow("Return, check box") << "CheckBox1" << int(Qt::Key_Return) << false;
-    QTest::newRow("keypad Enter, check box") << "CheckBox12" << int(Qt::Key_Enter) << false;
-    QTest::newRow("Return, Done") << "Button1" << int(Qt::Key_Return) << true;
-    QTest::newRow("keypad Enter, Done") << "Button1" << int(Qt::Key_Enter) << true;
-    QTest::newRow("Space, Done") << "Button1" << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc, check box") << "birth0" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Esc, Done") << "doneButton" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return, check box") << "birth0" << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter, check box") << "survive2" << int(Qt::Key_Enter) << false;
+    QTest::newRow("Return, Done") << "doneButton" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter, Done") << "doneButton" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space, Done") << "doneButton" << int(Qt::Key_Space) << true;
 }
 
-void TestCustomSelect::keys()
+void TestCustomRuleDialog::keys()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(bool, presses);
-    state.birth.fill(0);
-    state.survive.fill(0);
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     const Qt::KeyboardModifiers modifiers =
         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    const int result = ExecWith(dialog, [&] {
-        SetBoxes(dialog.GroupBox1, "000100000");
-        SetBoxes(dialog.GroupBox2, "001100000");
+    bool leftOpen = false;
+    const std::optional<Rule> chosen = ChooseWith(dialog, {}, [&] {
+        SetBoxes(dialog.birthGroup, "000100000");
+        SetBoxes(dialog.surviveGroup, "001100000");
         QWidget *target = dialog.findChild<QWidget *>(focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key), modifiers);
+        leftOpen = dialog.isVisible();
     });
-    QCOMPARE(result, presses ? int(QDialog::Accepted) : LeftOpen);
-    QCOMPARE(TableText(state.birth), QString(presses ? "000100000" : "000000000"));
-    QCOMPARE(TableText(state.survive), QString(presses ? "001100000" : "000000000"));
+    QCOMPARE(chosen.has_value(), presses);
+    QCOMPARE(leftOpen, !presses);
+    if (chosen) {
+        QCOMPARE(TableText(chosen->birth), QString("000100000"));
+        QCOMPARE(TableText(chosen->survive), QString("001100000"));
+    }
 }
 
-void TestCustomSelect::eachOpeningCentredAndFocusedOnBirthZero()
+void TestCustomRuleDialog::eachOpeningCentredAndFocusedOnBirthZero()
 {
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     const QRect screen = dialog.screen()->geometry();
     QList<QRect> frames;
     QStringList focused;
@@ -357,7 +352,7 @@ void TestCustomSelect::eachOpeningCentredAndFocusedOnBirthZero()
             focused << FocusName(dialog);
             // Leave it elsewhere, with the focus elsewhere.
             dialog.move(screen.topLeft() + QPoint(3, 4));
-            dialog.CheckBox14->setFocus();
+            dialog.surviveBoxes[4]->setFocus();
             dialog.close();
         });
     QCOMPARE(frames.size(), 2);
@@ -365,12 +360,12 @@ void TestCustomSelect::eachOpeningCentredAndFocusedOnBirthZero()
         QCOMPARE(frame.topLeft(),
                  QPoint(screen.x() + (screen.width() - frame.width()) / 2,
                         screen.y() + (screen.height() - frame.height()) / 2));
-    QCOMPARE(focused, QStringList({"CheckBox1", "CheckBox1"}));
+    QCOMPARE(focused, QStringList({"birth0", "birth0"}));
 }
 
-void TestCustomSelect::tabOrder()
+void TestCustomRuleDialog::tabOrder()
 {
-    TCustom_Select dialog(state);
+    CustomRuleDialog dialog;
     QStringList visited;
     ExecWith(dialog, [&] {
         visited << FocusName(dialog);
@@ -380,11 +375,12 @@ void TestCustomSelect::tabOrder()
         }
     });
     QStringList expected;
-    for (int number = 1; number <= 18; ++number)
-        expected << QString("CheckBox%1").arg(number);
-    expected << "Button1" << "CheckBox1";
+    for (const char *group : {"birth", "survive"})
+        for (int count = 0; count <= 8; ++count)
+            expected << group + QString::number(count);
+    expected << "doneButton" << "birth0";
     QCOMPARE(visited, expected);
 }
 
-QTEST_MAIN(TestCustomSelect)
-#include "tst_customselect.moc"
+QTEST_MAIN(TestCustomRuleDialog)
+#include "tst_customruledialog.moc"

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-class TestInfoForm : public QObject {
+class TestStatisticsWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -15,28 +15,28 @@ private slots:
     void factorFormat();
 };
 
-void TestInfoForm::window()
+void TestStatisticsWindow::window()
 {
     Program program;
-    QCOMPARE(Info_Form->windowTitle(), QString("Info"));
-    QVERIFY(Info_Form->windowFlags() & Qt::Tool);
-    QVERIFY(!Info_Form->isVisible());
-    QCOMPARE(Info_Form->pos(), QPoint(982, 249));
-    QCOMPARE(Info_Form->size(), QSize(239, 224));
+    QCOMPARE(StatsWindow()->windowTitle(), QString("Info"));
+    QVERIFY(StatsWindow()->windowFlags() & Qt::Tool);
+    QVERIFY(!StatsWindow()->isVisible());
+    QCOMPARE(StatsWindow()->pos(), QPoint(982, 249));
+    QCOMPARE(StatsWindow()->size(), QSize(239, 224));
     QStringList captions;
-    for (QLabel *label : Info_Form->findChildren<QLabel *>())
+    for (QLabel *label : StatsWindow()->findChildren<QLabel *>())
         if (label->x() == 8)
             captions << label->text();
     QCOMPARE(captions, (QStringList{"Cells total", "Cells alive", "Cells dead", "Total birdths", "Total deaths",
                                     "Population factor", "Steps counter", "Last cycle changes", "Period:"}));
-    QCOMPARE(Info_Form->Label14->pos(), QPoint(136, 96));
-    QVERIFY(Info_Form->Label14->font().bold());
+    QCOMPARE(StatsWindow()->factorValue->pos(), QPoint(136, 96));
+    QVERIFY(StatsWindow()->factorValue->font().bold());
 }
 
-void TestInfoForm::values_data()
+void TestStatisticsWindow::values_data()
 {
     QTest::addColumn<QString>("when");
-    QTest::addColumn<QStringList>("expected"); // Label9..Label17, then panel 2
+    QTest::addColumn<QStringList>("expected"); // the values top to bottom, then the step panel
     // Total, alive and dead describe the board shown after every change of
     // it; the run's counters change only with generations and resets.
     QTest::newRow("start-up") << "start-up"
@@ -61,7 +61,7 @@ void TestInfoForm::values_data()
                                  << QStringList{"3600", "5", "3595", "2", "2", "1.00000", "1", "4", "-", "Step: 1"};
 }
 
-void TestInfoForm::values()
+void TestStatisticsWindow::values()
 {
     QFETCH(QString, when);
     QFETCH(QStringList, expected);
@@ -71,40 +71,40 @@ void TestInfoForm::values()
     QVERIFY(PutFile(glider, " x\n  x\nxxx\n"));
     Program program(when == "command line" ? QStringList{glider} : QStringList{});
     if (when == "new game") {
-        Form1->Newgame1Click();
+        Run().newGame();
     } else if (when == "blinker" || when == "reset" || when == "clicks" || when == "blinker twice"
                || when == "rule") {
-        boardState.current = GridFromRows({"xxx"}, 10, 10);
-        Form1->Start_ButtonClick();
-        Form1->TimerTimer();
+        State().current = GridFromRows({"xxx"}, 10, 10);
+        Run().toggleRun();
+        Run().tick();
         if (when == "blinker twice" || when == "rule")
-            Form1->TimerTimer();
-        Form1->Start_ButtonClick();
+            Run().tick();
+        Run().toggleRun();
         if (when == "rule") {
-            Form1->ComboBox1->setCurrentIndex(3);
-            emit Form1->ComboBox1->activated(3);
+            Window()->ruleList->setCurrentIndex(3);
+            emit Window()->ruleList->activated(3);
         }
         if (when == "reset")
-            Form1->Reset1Click();
+            Run().reset();
         if (when == "clicks") {
-            QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::mouseClick(Form1->Board, Qt::LeftButton, {}, QPoint(15, 5));
+            QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(15, 5));
         }
     } else if (when == "load") {
         FileDialog::nextAnswers = {glider};
-        Form1->Opengamefile1->trigger();
+        Window()->openAction->trigger();
     } else if (when == "random seed") {
-        Form1->Randomseed1Click();
+        Run().randomSeed();
     }
-    const QStringList shown = {Info_Form->Label9->text(),  Info_Form->Label10->text(), Info_Form->Label11->text(),
-                               Info_Form->Label12->text(), Info_Form->Label13->text(), Info_Form->Label14->text(),
-                               Info_Form->Label15->text(), Info_Form->Label16->text(), Info_Form->Label17->text(),
-                               Form1->PanelText(2)};
+    const QStringList shown = {StatsWindow()->totalValue->text(),  StatsWindow()->aliveValue->text(), StatsWindow()->deadValue->text(),
+                               StatsWindow()->birthsValue->text(), StatsWindow()->deathsValue->text(), StatsWindow()->factorValue->text(),
+                               StatsWindow()->stepsValue->text(), StatsWindow()->changesValue->text(), StatsWindow()->periodValue->text(),
+                               Window()->panelText(MainWindow::StepPanel)};
     QCOMPARE(shown, expected);
-    QCOMPARE(Info_Form->Label10->text(), QString::number(LiveCells(boardState.current)));
+    QCOMPARE(StatsWindow()->aliveValue->text(), QString::number(LiveCells(State().current)));
 }
 
-void TestInfoForm::factorFormat_data()
+void TestStatisticsWindow::factorFormat_data()
 {
     QTest::addColumn<double>("factor");
     QTest::addColumn<QString>("separator");
@@ -123,7 +123,7 @@ void TestInfoForm::factorFormat_data()
     QTest::newRow("comma, scientific") << 123456.7 << "," << "1,2346E5";
 }
 
-void TestInfoForm::factorFormat()
+void TestStatisticsWindow::factorFormat()
 {
     QFETCH(double, factor);
     QFETCH(QString, separator);
@@ -131,5 +131,5 @@ void TestInfoForm::factorFormat()
     QCOMPARE(FormatFactor(factor, separator[0]), text);
 }
 
-QTEST_MAIN(TestInfoForm)
-#include "tst_infoform.moc"
+QTEST_MAIN(TestStatisticsWindow)
+#include "tst_statisticswindow.moc"

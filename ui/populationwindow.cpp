@@ -1,5 +1,6 @@
-#include "ui/population.h"
+#include "ui/populationwindow.h"
 
+#include "model/simulation.h"
 #include "patterns/extension.h"
 #include "patterns/patternfile.h"
 #include "ui/filedialog.h"
@@ -15,15 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-PopulationSeries populationSeries;
-TPopulation_Form *Population_Form = nullptr;
-
-void FollowPopulation(const Statistics &statistics)
-{
-    if (populationSeries.Follow(statistics) && Population_Form)
-        Population_Form->SeriesChanged();
-}
 
 namespace {
 
@@ -53,35 +45,35 @@ private:
 
 } // namespace
 
-TPopulation_Form::TPopulation_Form(const PopulationSeries &series, QWidget *parent)
-    : QWidget(parent, Qt::Tool), series_(series)
+PopulationWindow::PopulationWindow(const Simulation &simulation, QWidget *parent)
+    : QWidget(parent, Qt::Tool), simulation_(simulation)
 {
-    Population_Form = this;
     setWindowTitle(QStringLiteral("Population"));
     setFont(FormFont());
 
-    Chart = new ChartView(series_, this);
-    SaveCsv_Button = new QPushButton(QStringLiteral("Save CSV..."), this);
+    chart = new ChartView(simulation_.series(), this);
+    saveCsvButton = new QPushButton(QStringLiteral("Save CSV..."), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(SaveCsv_Button);
+    buttons->addWidget(saveCsvButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Chart, 1);
+    layout->addWidget(chart, 1);
     layout->addLayout(buttons);
     resize(sizeHint());
 
-    RepaintTimer = new QTimer(this);
-    RepaintTimer->setSingleShot(true);
-    RepaintTimer->setInterval(RepaintDelay);
-    connect(RepaintTimer, &QTimer::timeout, Chart, qOverload<>(&QWidget::update));
+    repaintTimer = new QTimer(this);
+    repaintTimer->setSingleShot(true);
+    repaintTimer->setInterval(RepaintDelay);
+    connect(repaintTimer, &QTimer::timeout, chart, qOverload<>(&QWidget::update));
     // Its dialog is built when first shown.
-    SaveCsv = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("CSV files (*.csv)")},
+    saveCsvDialog = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("CSV files (*.csv)")},
                              QStringLiteral("population"));
-    connect(SaveCsv_Button, &QPushButton::clicked, this, [this] { RunCommand([this] { SaveCsvClick(); }); });
+    connect(saveCsvButton, &QPushButton::clicked, this, &PopulationWindow::saveCsv);
+    connect(&simulation_, &Simulation::seriesChanged, this, &PopulationWindow::seriesChanged);
 }
 
-void TPopulation_Form::PlaceUnder(const QRect &above)
+void PopulationWindow::placeUnder(const QRect &above)
 {
     // Room for the title bar of the window above.
     QRect place(QPoint(above.left(), above.bottom() + 40), sizeHint());
@@ -95,17 +87,19 @@ void TPopulation_Form::PlaceUnder(const QRect &above)
     setGeometry(place);
 }
 
-void TPopulation_Form::SeriesChanged()
+void PopulationWindow::seriesChanged()
 {
     // Hidden, it is painted whole when shown again.
-    if (isVisible() && !RepaintTimer->isActive())
-        RepaintTimer->start();
+    if (isVisible() && !repaintTimer->isActive())
+        repaintTimer->start();
 }
 
-void TPopulation_Form::SaveCsvClick()
+void PopulationWindow::saveCsv()
 {
-    if (!SaveCsv->Execute() || SaveCsv->fileName.isEmpty())
-        return;
-    const std::string path = WithExtension(QFile::encodeName(SaveCsv->fileName).toStdString(), ".csv");
-    WriteFileText(path, series_.Csv());
+    RunCommand([this] {
+        if (!saveCsvDialog->execute() || saveCsvDialog->fileName.isEmpty())
+            return;
+        const std::string path = WithExtension(QFile::encodeName(saveCsvDialog->fileName).toStdString(), ".csv");
+        WriteFileText(path, simulation_.series().Csv());
+    });
 }

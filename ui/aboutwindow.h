@@ -7,21 +7,16 @@
 class QLabel;
 class QPushButton;
 
-class TAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // Sets the process-wide `About` to this window.
-    explicit TAbout(QWidget *parent = nullptr);
-    ~TAbout() override;
+    explicit AboutWindow(QWidget *parent = nullptr);
 
     // The 500 x 375 picture, unscaled, drawn for the device pixel ratio of the
     // window's screen each time the window is shown or changes screens.
-    QLabel *Image1;
-    QPushButton *Button1; // "Zamknij", above the picture
-
-    // Closes the window, which ends its modal display.
-    void Button1Click();
+    QLabel *picture;
+    QPushButton *closeButton; // "Zamknij", above the picture
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,8 +24,5 @@ protected:
 
 private:
     // Draws the picture again unless it already has the window's ratio.
-    void FitPictureToScreen();
+    void fitPictureToScreen();
 };
-
-// The one instance, created hidden at start-up; it lives until the program ends.
-extern TAbout *About;

@@ -1,0 +1,344 @@
+#include "model/simulation.h"
+
+#include "engine/presets.h"
+#include "engine/step.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+std::optional<int> PresetIndexOf(const Rule &rule)
+{
+    const int counts = rule.neighbourhood == FourCell ? 5 : 9;
+    for (int i = 0; i < int(PresetTable.size()); ++i) {
+        const Preset &preset = PresetTable[i];
+        if (std::equal(rule.birth.begin(), rule.birth.begin() + counts, preset.birth.begin())
+            && std::equal(rule.survive.begin(), rule.survive.begin() + counts, preset.survive.begin()))
+            return i;
+    }
+    return std::nullopt;
+}
+
+Simulation::Simulation(QObject *parent) : QObject(parent)
+{
+    ClearGrid(state_);
+    RememberStartPattern(state_);
+    ApplyStartupDefaults(state_);
+    CountCells(state_);
+    series_.Follow(state_.statistics);
+    undoStack_.setUndoLimit(UndoLimit);
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &Simulation::undoStateUpdated);
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, &Simulation::undoStateUpdated);
+}
+
+Simulation::~Simulation() = default;
+
+int Simulation::period() const
+{
+    return history_ ? history_->Period() : 0;
+}
+
+bool Simulation::canStepBack() const
+{
+    return history_ && history_->CanStepBack();
+}
+
+QString Simulation::caption() const
+{
+    if (loadedName_.isEmpty())
+        return QStringLiteral("Tessaly");
+    return QStringLiteral("Tessaly - [") + loadedName_ + ']';
+}
+
+QString Simulation::patternName() const
+{
+    return QFileInfo(loadedName_).completeBaseName();
+}
+
+bool Simulation::canUndo() const
+{
+    return strokeBefore_ || undoStack_.canUndo();
+}
+
+bool Simulation::canRedo() const
+{
+    return !strokeBefore_ && undoStack_.canRedo();
+}
+
+void Simulation::rememberStartPattern()
+{
+    if (state_.started)
+        return;
+    RememberStartPattern(state_);
+    state_.started = 1;
+}
+
+StepOutcome Simulation::step()
+{
+    if (!history_)
+        history_ = std::make_unique<GenerationHistory>();
+    // The board a generation starts from, the first time since the boards
+    // were last forgotten.
+    if (history_->Size() == 0)
+        history_->Record(state_.current, state_.statistics);
+    const int periodBefore = history_->Period();
+    StepGeneration(state_);
+    history_->Record(state_.current, state_.statistics);
+    emit boardChanged();
+    statisticsUpdated();
+
+    const Statistics &s = state_.statistics;
+    const int period = history_->Period();
+    StepOutcome outcome;
+    outcome.unchanged = s.changes == 0;
+    outcome.empty = s.alive == 0;
+    if (period >= 2 && period != periodBefore)
+        outcome.newPeriod = period;
+    return outcome;
+}
+
+bool Simulation::stepBack()
+{
+    finishStroke();
+    if (!history_ || !history_->StepBack(state_.current, state_.statistics))
+        return false;
+    emit boardChanged();
+    statisticsUpdated();
+    return true;
+}
+
+void Simulation::reset()
+{
+    asOneStep(QStringLiteral("Reset"), [this] {
+        clearBoard();
+        RestoreStartPattern(state_);
+        emit boardChanged();
+        cellsEdited();
+    });
+}
+
+void Simulation::newGame()
+{
+    asOneStep(QStringLiteral("New game"), [this] {
+        clearBoard();
+        RememberStartPattern(state_);
+    });
+}
+
+void Simulation::randomSeed()
+{
+    asOneStep(QStringLiteral("Random seed"), [this] {
+        RandomFill(state_, random_);
+        emit boardChanged();
+        cellsEdited();
+    });
+}
+
+void Simulation::toggleCell(int x, int y)
+{
+    auto flip = [&] {
+        ToggleCell(state_, x, y);
+        emit boardChanged();
+        cellsEdited();
+    };
+    if (strokeBefore_)
+        flip();
+    else
+        asOneStep(QStringLiteral("Draw"), flip);
+}
+
+void Simulation::beginStroke(int x, int y)
+{
+    finishStroke();
+    strokeBefore_ = snapshot();
+    stroke_.Start(state_, x, y);
+    undoStateUpdated();
+    emit boardChanged();
+    cellsEdited();
+}
+
+void Simulation::continueStroke(int x, int y)
+{
+    if (stroke_.MoveTo(state_, x, y)) {
+        emit boardChanged();
+        cellsEdited();
+    }
+}
+
+void Simulation::finishStroke()
+{
+    stroke_.Finish();
+    if (!strokeBefore_)
+        return;
+    UndoSnapshot before = std::move(*strokeBefore_);
+    strokeBefore_.reset();
+    pushStep(QStringLiteral("Draw"), std::move(before));
+    undoStateUpdated();
+}
+
+void Simulation::setRule(const Rule &rule)
+{
+    asOneStep(QStringLiteral("Rule"), [&] {
+        ApplyRule(state_, rule);
+        emit ruleChanged();
+        forgetGenerations();
+        statisticsUpdated();
+    });
+}
+
+void Simulation::setNeighbourhood(Neighbourhood neighbourhood)
+{
+    asOneStep(QStringLiteral("Neighbourhood"), [&] {
+        state_.neighbourhood = neighbourhood;
+        emit ruleChanged();
+        forgetGenerations();
+        statisticsUpdated();
+    });
+}
+
+void Simulation::load(const Pattern &pattern, const QString &name)
+{
+    asOneStep(QStringLiteral("Load"), [&] { loadPattern(pattern, name); });
+}
+
+void Simulation::startWith(const Pattern &pattern, const QString &name)
+{
+    loadPattern(pattern, name);
+}
+
+void Simulation::loadPattern(const Pattern &pattern, const QString &name)
+{
+    clearBoard();
+    state_.current = pattern.grid;
+    if (pattern.rule) {
+        Rule rule = *pattern.rule;
+        // A built-in rule's own tables, so that its list entry says exactly
+        // what is in force, also for the counts a four-cell rule leaves out.
+        if (const std::optional<int> preset = PresetIndexOf(rule)) {
+            rule.birth = PresetTable[*preset].birth;
+            rule.survive = PresetTable[*preset].survive;
+        }
+        ApplyRule(state_, rule);
+        emit ruleChanged();
+        emit ruleLoaded(*pattern.rule);
+    }
+    emit boardChanged();
+    cellsEdited();
+    setLoadedName(QFileInfo(name).fileName());
+}
+
+void Simulation::undo()
+{
+    finishStroke();
+    undoStack_.undo();
+}
+
+void Simulation::redo()
+{
+    finishStroke();
+    undoStack_.redo();
+}
+
+UndoSnapshot Simulation::snapshot() const
+{
+    return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth, state_.survive,
+            state_.neighbourhood,   state_.started,       loadedName_};
+}
+
+void Simulation::restore(const UndoSnapshot &snapshot)
+{
+    state_.current = FromBits(snapshot.current);
+    state_.saved = FromBits(snapshot.saved);
+    state_.statistics = snapshot.statistics;
+    state_.birth = snapshot.birth;
+    state_.survive = snapshot.survive;
+    state_.neighbourhood = snapshot.neighbourhood;
+    state_.started = snapshot.started;
+    emit ruleChanged();
+    setLoadedName(snapshot.loadedName);
+    emit boardChanged();
+    cellsEdited();
+}
+
+void Simulation::pushStep(const QString &text, UndoSnapshot before)
+{
+    UndoSnapshot after = snapshot();
+    if (before == after)
+        return;
+    undoStack_.push(new SimulationStep(*this, text, std::move(before), std::move(after)));
+}
+
+void Simulation::openStep()
+{
+    if (stepDepth_++ > 0)
+        return;
+    finishStroke();
+    stepBefore_ = snapshot();
+}
+
+void Simulation::closeStep(const QString &text)
+{
+    if (--stepDepth_ > 0)
+        return;
+    UndoSnapshot before = std::move(*stepBefore_);
+    stepBefore_.reset();
+    pushStep(text, std::move(before));
+}
+
+void Simulation::cellsEdited()
+{
+    forgetGenerations();
+    CountCells(state_);
+    statisticsUpdated();
+}
+
+void Simulation::clearBoard()
+{
+    ClearGrid(state_);
+    ResetStatistics(state_);
+    forgetGenerations();
+    state_.started = 0;
+    emit boardChanged();
+    statisticsUpdated();
+}
+
+void Simulation::forgetGenerations()
+{
+    if (history_)
+        history_->Clear();
+}
+
+void Simulation::setLoadedName(const QString &name)
+{
+    if (name == loadedName_)
+        return;
+    loadedName_ = name;
+    emit captionChanged(caption());
+}
+
+void Simulation::statisticsUpdated()
+{
+    emit statisticsChanged();
+    if (series_.Follow(state_.statistics))
+        emit seriesChanged();
+    const bool can = canStepBack();
+    if (can != couldStepBack_) {
+        couldStepBack_ = can;
+        emit canStepBackChanged(can);
+    }
+}
+
+void Simulation::undoStateUpdated()
+{
+    const bool undo = canUndo();
+    const bool redo = canRedo();
+    if (undo != couldUndo_) {
+        couldUndo_ = undo;
+        emit canUndoChanged(undo);
+    }
+    if (redo != couldRedo_) {
+        couldRedo_ = redo;
+        emit canRedoChanged(redo);
+    }
+}

@@ -1,0 +1,177 @@
+// The program's model: the board with its start pattern, rule and
+// statistics, the generations remembered, the population series, the random
+// source, the stroke being painted, the undo stack and the name of the
+// pattern loaded. The windows show what it signals and call its operations;
+// it knows nothing of them.
+#pragma once
+
+#include "engine/boardstate.h"
+#include "engine/history.h"
+#include "engine/random.h"
+#include "engine/series.h"
+#include "engine/stroke.h"
+#include "model/snapshot.h"
+#include "patterns/formats.h"
+#include "patterns/rule.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <memory>
+#include <optional>
+
+// What one generation did, for the run to tell the user.
+struct StepOutcome {
+    bool unchanged = false; // no cell changed
+    bool empty = false;     // no cell is alive
+    int newPeriod = 0;      // a period of 2 or more found by this generation, else 0
+};
+
+// The index in PresetTable of the built-in rule with the counts of `rule`,
+// or nullopt. Only the counts a cell can have in the rule's neighbourhood
+// are compared (0..4 with four neighbours), since RLE leaves the others out
+// of a four-cell rule.
+std::optional<int> PresetIndexOf(const Rule &rule);
+
+class Simulation : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int UndoLimit = 1000; // steps, about 2.2 KiB each
+
+    // Both boards empty, the rule "Game of life" with eight neighbours, every
+    // counter of the run 0 and the cell counts those of the empty board.
+    explicit Simulation(QObject *parent = nullptr);
+    ~Simulation() override;
+
+    const BoardState &state() const { return state_; }
+    // For tests that set cells up directly: nothing is signalled.
+    BoardState &stateForTest() { return state_; }
+    Rule rule() const { return RuleOf(state_); }
+    // The period of the board shown (see GenerationHistory::Period), 0 when
+    // no repeat is known.
+    int period() const;
+    bool canStepBack() const;
+    // The population since the run's start pattern.
+    const PopulationSeries &series() const { return series_; }
+    // The name of the pattern last loaded ("glider.rle", "clipboard"),
+    // empty before the first load.
+    const QString &loadedName() const { return loadedName_; }
+    // The window's caption: "Tessaly", or "Tessaly - [name]" after a load.
+    QString caption() const;
+    // The loaded name without its extension, for the RLE that Copy writes.
+    QString patternName() const;
+
+    // The steps to undo and redo; a stroke still going counts as one to undo.
+    QUndoStack *undoStack() { return &undoStack_; }
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // The run. Start remembers the start pattern unless this run has one.
+    void rememberStartPattern();
+    // One generation: the board, the counters, the generations remembered
+    // and the period.
+    StepOutcome step();
+    // Puts back the board of the generation before the one shown, with the
+    // run's counters as they were then; false when none is remembered.
+    bool stepBack();
+
+    // Commands; each is one undoable step, none when it changes nothing.
+    // Reset puts back the start pattern, New game empties the board (and the
+    // start pattern), both with the counters of a run not yet started.
+    void reset();
+    void newGame();
+    void randomSeed();
+    // A cell flipped by a click; within a stroke part of the stroke's step.
+    void toggleCell(int x, int y);
+    // A stroke of the pointer (engine/stroke.h), one step from its start to
+    // its end. Starting one finishes a stroke still going.
+    void beginStroke(int x, int y);
+    void continueStroke(int x, int y);
+    void finishStroke();
+    // The rule (counts and neighbourhood) in force from the next generation.
+    void setRule(const Rule &rule);
+    void setNeighbourhood(Neighbourhood neighbourhood);
+    // The pattern's cells become the board, with the counters of a run not
+    // yet started; its rule, when it names one, becomes the rule in force;
+    // `name` is shown in the caption. The start pattern stays as it was
+    // until the next Start.
+    void load(const Pattern &pattern, const QString &name);
+    // The same, but as the state the program starts in: not a step to undo.
+    void startWith(const Pattern &pattern, const QString &name);
+    void undo();
+    void redo();
+
+    // Runs `change`, calls of this model's commands, as one undoable step
+    // called `text`; a step is kept when something changed, also when
+    // `change` ends in an exception.
+    template <typename Change>
+    void asOneStep(const QString &text, Change &&change);
+
+signals:
+    // The cells of the board shown have changed.
+    void boardChanged();
+    // The statistics or the period have changed.
+    void statisticsChanged();
+    void ruleChanged();
+    // A load applied the rule its pattern names.
+    void ruleLoaded(const Rule &rule);
+    void captionChanged(const QString &caption);
+    void canStepBackChanged(bool canStepBack);
+    void canUndoChanged(bool canUndo);
+    void canRedoChanged(bool canRedo);
+    // A row of the population series was added or changed.
+    void seriesChanged();
+
+private:
+    friend class SimulationStep;
+
+    UndoSnapshot snapshot() const;
+    // Puts back what the snapshot holds; the statistics follow the board.
+    void restore(const UndoSnapshot &snapshot);
+    void pushStep(const QString &text, UndoSnapshot before);
+    void openStep();
+    void closeStep(const QString &text);
+
+    // After a change of the board other than a generation: the generations
+    // remembered no longer lead to it, and the cell counts follow it.
+    void cellsEdited();
+    void clearBoard();
+    void forgetGenerations();
+    void loadPattern(const Pattern &pattern, const QString &name);
+    void setLoadedName(const QString &name);
+    // Tells the windows of new statistics, period and steps back.
+    void statisticsUpdated();
+    void undoStateUpdated();
+
+    BoardState state_{};
+    // The latest generations, for their period and to step back; made by the
+    // first generation computed.
+    std::unique_ptr<GenerationHistory> history_;
+    PopulationSeries series_;
+    RandomSource random_;
+    Stroke stroke_;
+    std::optional<UndoSnapshot> strokeBefore_; // from a stroke's start to its end
+    QUndoStack undoStack_;
+    QString loadedName_;
+    // Open steps: the outermost one's snapshot before it, and the depth.
+    std::optional<UndoSnapshot> stepBefore_;
+    int stepDepth_ = 0;
+    bool couldUndo_ = false;
+    bool couldRedo_ = false;
+    bool couldStepBack_ = false;
+};
+
+template <typename Change>
+void Simulation::asOneStep(const QString &text, Change &&change)
+{
+    openStep();
+    try {
+        change();
+    } catch (...) {
+        closeStep(text);
+        throw;
+    }
+    closeStep(text);
+}

@@ -1,0 +1,23 @@
+#include "model/snapshot.h"
+
+#include "model/simulation.h"
+
+#include <utility>
+
+SimulationStep::SimulationStep(Simulation &simulation, const QString &text, UndoSnapshot before, UndoSnapshot after)
+    : QUndoCommand(text), simulation_(simulation), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void SimulationStep::undo()
+{
+    simulation_.restore(before_);
+    done_ = false;
+}
+
+void SimulationStep::redo()
+{
+    if (!done_)
+        simulation_.restore(after_);
+    done_ = true;
+}

@@ -1,0 +1,46 @@
+// What an undo or redo puts back, and the undo stack's command that holds
+// the model.
+#pragma once
+
+#include "engine/bitboard.h"
+#include "engine/boardstate.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <cstdint>
+
+class Simulation;
+
+// The board, the start pattern and whether it belongs to the run, the
+// statistics, the rule and the neighbourhood, and the name of the pattern
+// loaded. Boards are kept one bit per cell.
+struct UndoSnapshot {
+    BitBoard current;
+    BitBoard saved;
+    Statistics statistics;
+    RuleTable birth;
+    RuleTable survive;
+    Neighbourhood neighbourhood;
+    std::uint8_t started;
+    QString loadedName;
+
+    friend bool operator==(const UndoSnapshot &, const UndoSnapshot &) = default;
+};
+
+// One step of the model: what it held before and after.
+class SimulationStep : public QUndoCommand {
+public:
+    // A step that has been made already: the first redo, which QUndoStack
+    // runs when the step is pushed, does nothing.
+    SimulationStep(Simulation &simulation, const QString &text, UndoSnapshot before, UndoSnapshot after);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    Simulation &simulation_;
+    UndoSnapshot before_;
+    UndoSnapshot after_;
+    bool done_ = true;
+};

@@ -1,0 +1,143 @@
+#include "ui/filecommands.h"
+
+#include "model/simulation.h"
+#include "patterns/extension.h"
+#include "patterns/formats.h"
+#include "patterns/patternfile.h"
+#include "ui/filedialog.h"
+#include "ui/messages.h"
+#include "ui/recentfiles.h"
+#include "ui/runcontroller.h"
+#include "view/bitmapfile.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <string>
+#include <string_view>
+
+const QString FileCommands::RleFilter = QStringLiteral("RLE files (*.rle)");
+
+namespace {
+
+std::string LocalPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocalPath(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *window,
+                           std::function<const QImage &()> picture)
+    : QObject(window), simulation_(simulation), run_(run), picture_(std::move(picture))
+{
+    openDialog = new FileDialog(window, QFileDialog::AcceptOpen,
+                                {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
+                                 RleFilter, QStringLiteral("Plaintext files (*.cells)"),
+                                 QStringLiteral("Life 1.05 and 1.06 files (*.lif)"), QStringLiteral("All files (*)")},
+                                QString());
+    saveDialog = new FileDialog(window, QFileDialog::AcceptSave,
+                                {QStringLiteral("Game of Life files (*.life)"), RleFilter},
+                                QStringLiteral("Game of life"));
+    pictureDialog = new FileDialog(window, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)")},
+                                   QStringLiteral("Game of fife"));
+}
+
+Pattern FileCommands::readFile(const QString &path)
+{
+    run_.stop();
+    return ReadPatternAny(LocalPath(path));
+}
+
+void FileCommands::openAsStep(const QString &path)
+{
+    const Pattern pattern = readFile(path);
+    simulation_.load(pattern, path);
+    RememberRecentFile(path);
+}
+
+void FileCommands::open()
+{
+    RunCommand([this] {
+        if (!openDialog->execute())
+            return;
+        const QString name = openDialog->fileName;
+        if (name.isEmpty() || !FileExists(LocalPath(name)))
+            return;
+        openAsStep(name);
+    });
+}
+
+void FileCommands::openFile(const QString &path)
+{
+    RunCommand([&] { openAsStep(path); });
+}
+
+void FileCommands::openFromCommandLine(const QStringList &arguments)
+{
+    if (arguments.size() != 1 || arguments[0].isEmpty() || !FileExists(LocalPath(arguments[0])))
+        return;
+    RunCommand([&] {
+        simulation_.startWith(readFile(arguments[0]), arguments[0]);
+        RememberRecentFile(arguments[0]);
+    });
+}
+
+void FileCommands::save()
+{
+    RunCommand([this] {
+        if (!saveDialog->execute() || saveDialog->fileName.isEmpty())
+            return;
+        run_.stop();
+        const bool rle = saveDialog->chosenFilter == RleFilter;
+        const std::string path = WithExtension(LocalPath(saveDialog->fileName), rle ? ".rle" : ".life");
+        const QString saved = FromLocalPath(path);
+        if (rle)
+            WriteFileText(path, EncodeRle(simulation_.state().current, simulation_.rule(),
+                                          QFileInfo(saved).completeBaseName().toStdString()));
+        else
+            WritePattern(simulation_.state(), path);
+        RememberRecentFile(saved);
+    });
+}
+
+void FileCommands::exportPicture()
+{
+    RunCommand([this] {
+        run_.stop();
+        if (!pictureDialog->execute())
+            return;
+        const std::string path = WithExtension(LocalPath(pictureDialog->fileName), ".bmp");
+        WriteBitmapFile(FromLocalPath(path), picture_());
+    });
+}
+
+void FileCommands::copy()
+{
+    RunCommand([this] {
+        const std::string rle = EncodeRle(simulation_.state().current, simulation_.rule(),
+                                          simulation_.patternName().toStdString());
+        QGuiApplication::clipboard()->setText(QString::fromStdString(rle));
+    });
+}
+
+void FileCommands::paste()
+{
+    RunCommand([this] {
+        const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+        // Nothing copied: read leniently it would clear the board.
+        if (text.trimmed().isEmpty())
+            throw FileError("The clipboard holds no pattern");
+        const std::string_view bytes(text.constData(), std::size_t(text.size()));
+        const Pattern pattern = DecodePatternAs(bytes, DetectPastedFormat(bytes));
+        run_.stop();
+        simulation_.asOneStep(QStringLiteral("Paste"),
+                              [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });
+    });
+}

@@ -1,0 +1,60 @@
+// The File and Edit commands that read or write patterns: the three file
+// dialogs, opening (the dialog, a recent file, a drop, the command line),
+// saving, the picture export, Copy and Paste. Each load is one undoable step
+// of the model; every error goes to the error box.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class FileDialog;
+class QWidget;
+class RunController;
+class Simulation;
+struct Pattern;
+
+class FileCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // `window` owns the dialogs; `picture` gives the board picture to export.
+    FileCommands(Simulation &simulation, RunController &run, QWidget *window,
+                 std::function<const QImage &()> picture);
+
+    // "Load game from file": asks for a file, and opens it once it exists.
+    void open();
+    // A recent or dropped file.
+    void openFile(const QString &path);
+    // A single argument naming a file that exists is opened as the state
+    // the program starts in; any other command line opens nothing.
+    void openFromCommandLine(const QStringList &arguments);
+    // "Save game to file": the program's own format, or RLE with its filter.
+    void save();
+    // "Save game as bmp".
+    void exportPicture();
+    // The board as RLE text on the clipboard, and a pattern from it.
+    void copy();
+    void paste();
+
+    FileDialog *openDialog;
+    FileDialog *saveDialog;
+    FileDialog *pictureDialog;
+
+    static const QString RleFilter;
+
+private:
+    // Stops the run and reads the file; a file that cannot be read raises
+    // FileError and changes nothing else.
+    Pattern readFile(const QString &path);
+    // Reads and loads the file as one step, and puts it first among the
+    // recent files.
+    void openAsStep(const QString &path);
+
+    Simulation &simulation_;
+    RunController &run_;
+    std::function<const QImage &()> picture_;
+};

@@ -1,0 +1,37 @@
+// The statistics window: the counters of the last generation and since the
+// last full reset, and the board's period, as labelled numbers that follow
+// the model.
+#pragma once
+
+#include <QChar>
+#include <QLabel>
+#include <QWidget>
+
+class Simulation;
+
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatisticsWindow(const Simulation &simulation, QWidget *parent = nullptr);
+
+    QLabel *totalValue;
+    QLabel *aliveValue;
+    QLabel *deadValue;
+    QLabel *birthsValue;
+    QLabel *deathsValue;
+    QLabel *factorValue;
+    QLabel *stepsValue;
+    QLabel *changesValue;
+    QLabel *periodValue; // "-" while no repeat is known
+
+private:
+    void showStatistics();
+
+    const Simulation &simulation_;
+};
+
+// The population factor as shown: fixed point with exactly five decimals
+// after rounding to five significant digits, or a short scientific form
+// ("1.2346E5") from 100000 up.
+QString FormatFactor(double factor, QChar separator);
