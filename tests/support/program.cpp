@@ -61,3 +61,11 @@ StatisticsWindow *StatsWindow() { return CurrentSession().statisticsWindow.get()
 CustomRuleDialog *RuleDialog() { return CurrentSession().customRuleDialog.get(); }
 AboutWindow *AboutBox() { return CurrentSession().aboutWindow.get(); }
 PopulationWindow *PopulationView() { return CurrentSession().populationWindow.get(); }
+
+void Trigger(const char *name)
+{
+    QAction *action = Window()->findChild<QAction *>(QLatin1String(name));
+    if (!action)
+        qFatal("No menu command %s", name);
+    action->trigger();
+}

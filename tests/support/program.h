@@ -58,3 +58,7 @@ CustomRuleDialog *RuleDialog();
 AboutWindow *AboutBox();
 // Null until the population window was first opened.
 PopulationWindow *PopulationView();
+
+// The main window's menu command with that object name ("newGameAction"),
+// triggered as a menu click or its key would.
+void Trigger(const char *name);

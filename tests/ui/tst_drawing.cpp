@@ -89,7 +89,7 @@ void TestDrawing::strokes()
     QCOMPARE(int(State().started), 0);
     // The whole stroke is one step.
     QCOMPARE(Model().undoStack()->count(), 1);
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(RowsOf(State().current, 0, 0, 60, 60), RowsOf(GridFromText(board), 0, 0, 60, 60));
 }
 
@@ -155,7 +155,7 @@ void TestDrawing::otherButtonsFlipOneCell()
     Send(QEvent::MouseButtonRelease, {105, 15}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(RowsOf(State().current, 10, 0, 3, 2), std::string("x.x/x.."));
     QCOMPARE(Model().undoStack()->count(), 3);
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(RowsOf(State().current, 10, 0, 3, 2), std::string(".../..."));
 }
 

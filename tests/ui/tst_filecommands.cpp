@@ -79,7 +79,7 @@ void TestFileCommands::saveAppliesExtension()
     ToggleCell(State(), 2, 0);
     QVERIFY(PutFile(dir_.filePath(written), "old"));
     FileDialog::nextAnswers = {dir_.filePath(chosen)};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     const QByteArray bytes = Contents(dir_.filePath(written));
     QCOMPARE(bytes.size(), 3720);
     QCOMPARE(bytes.left(5), QByteArray("  x  "));
@@ -100,7 +100,7 @@ void TestFileCommands::saveRemembersChosenName()
     QCOMPARE(Files().pictureDialog->dialog()->nameFilters(), QStringList{"Bitmap (*.bmp)"});
     QVERIFY(Files().saveDialog->dialog()->testOption(QFileDialog::DontConfirmOverwrite));
     FileDialog::nextAnswers = {dir_.filePath("glider")};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QCOMPARE(Files().saveDialog->fileName, dir_.filePath("glider"));
     QVERIFY(QFile::exists(dir_.filePath("glider.life")));
 }
@@ -110,10 +110,10 @@ void TestFileCommands::saveCancelledKeepsRunning()
     Program program;
     Run().toggleRun();
     FileDialog::nextAnswers = {std::nullopt};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QVERIFY(Run().timer().isActive());
     FileDialog::nextAnswers = {QString()};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QVERIFY(Run().timer().isActive());
 }
 
@@ -125,7 +125,7 @@ void TestFileCommands::loadLenientFile()
     Run().toggleRun();
     Run().tick();
     FileDialog::nextAnswers = {path};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QCOMPARE(RowsOf(State().current, 0, 0, 3, 3), std::string("xx./xx./..."));
     QCOMPARE(LiveCells(State().current), 4);
     QCOMPARE(Window()->windowTitle(), QString("Tessaly - [gun.txt]"));
@@ -148,13 +148,13 @@ void TestFileCommands::loadThenReset()
     ToggleCell(State(), 30, 30);
     Run().toggleRun(); // remembers the single cell
     FileDialog::nextAnswers = {path};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     Run().reset(); // before any Start: the pattern from before the load
     QCOMPARE(LiveCells(State().current), 1);
     QCOMPARE(int(CellAt(State(), 30, 30)), 1);
 
     FileDialog::nextAnswers = {path};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     Run().toggleRun();
     Run().tick();
     Run().reset();
@@ -178,7 +178,7 @@ void TestFileCommands::loadDoesNothing()
     Run().toggleRun();
     const Snapshot before;
     FileDialog::nextAnswers = {answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer)};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QVERIFY(Snapshot() == before);
     QVERIFY(Run().timer().isActive());
     QVERIFY(program.messages.empty());
@@ -193,7 +193,7 @@ void TestFileCommands::failedLoadLeavesEverything()
     ToggleCell(State(), 7, 7);
     const Snapshot before;
     FileDialog::nextAnswers = {"/proc/self/mem"};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QVERIFY(Snapshot() == before);
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].caption, QString("Tessaly"));
@@ -219,7 +219,7 @@ void TestFileCommands::saveErrors()
     Program program;
     Run().toggleRun();
     FileDialog::nextAnswers = {chosen};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QVERIFY(!Run().timer().isActive());
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text, text);
@@ -232,7 +232,7 @@ void TestFileCommands::exportWritesPicture()
     ToggleCell(State(), 59, 59);
     PaintCells(*Window()->board, State().current);
     FileDialog::nextAnswers = {dir_.filePath("board.BMP")};
-    Window()->exportAction->trigger();
+    Trigger("exportAction");
     const QByteArray bytes = Contents(dir_.filePath("board.BMP.bmp"));
     QCOMPARE(bytes.size(), 1084258);
     QCOMPARE(bytes, EncodeBitmap(Window()->board->picture));
@@ -251,7 +251,7 @@ void TestFileCommands::exportCancelledLeavesRunPaused()
     Program program;
     Run().toggleRun();
     FileDialog::nextAnswers = {std::nullopt};
-    Window()->exportAction->trigger();
+    Trigger("exportAction");
     QVERIFY(!Run().timer().isActive());
     QCOMPARE(Window()->startButton->text(), QString("Start"));
 }
@@ -261,7 +261,7 @@ void TestFileCommands::exportErrors()
     Program program;
     const QString path = dir_.filePath("nowhere/board");
     FileDialog::nextAnswers = {path};
-    Window()->exportAction->trigger();
+    Trigger("exportAction");
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text,
              QString("Cannot create file \"%1.bmp\". No such file or directory.").arg(path));
@@ -276,7 +276,7 @@ void TestFileCommands::failedExportKeepsOldFile()
     FileDialog::nextAnswers = {path};
     {
         FileSizeLimit limit(100000);
-        Window()->exportAction->trigger();
+        Trigger("exportAction");
     }
     QCOMPARE(program.messages.size(), 1u);
     QCOMPARE(program.messages[0].text, QString("Stream write error."));
@@ -347,7 +347,7 @@ void TestFileCommands::openDialogRefusesMissingFile()
         stayedOpen = dialog->isVisible();
         dialog->reject();
     });
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QVERIFY(stayedOpen);
     QVERIFY2(warning.contains("nosuchfile.life"), qPrintable(warning));
     QVERIFY(Snapshot() == before);
@@ -378,7 +378,7 @@ void TestFileCommands::dialogShowsRememberedChoice()
             dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        Window()->saveAction->trigger();
+        Trigger("saveAction");
         QVERIFY(QFile::exists(dir_.filePath("first.rle")));
     } else {
         Files().saveDialog->fileName = chosen;
@@ -393,7 +393,7 @@ void TestFileCommands::dialogShowsRememberedChoice()
         shownFiles = dialog->selectedFiles();
         dialog->reject();
     });
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QCOMPARE(shownFilter, QString("RLE files (*.rle)"));
     QCOMPARE(shownFiles, QStringList{chosen});
     QCOMPARE(Files().saveDialog->fileName, chosen);
@@ -407,7 +407,7 @@ void TestFileCommands::aboutOpensAndCloses()
         shown = AboutBox()->isVisible();
         AboutBox()->closeButton->click();
     });
-    Window()->aboutAction->trigger();
+    Trigger("aboutAction");
     QVERIFY(shown);
     QVERIFY(!AboutBox()->isVisible());
 }

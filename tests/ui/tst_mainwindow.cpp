@@ -371,7 +371,7 @@ void TestMainWindow::commandLineThenReset()
     file.close();
     Program program({file.fileName()});
     QCOMPARE(LiveCells(State().current), 3);
-    Window()->resetAction->trigger();
+    Trigger("resetAction");
     QCOMPARE(LiveCells(State().current), 0);
 }
 
@@ -527,7 +527,7 @@ void TestMainWindow::noShortcutsUnderModalWindow()
         active = Run().timer().isActive();
         AboutBox()->close();
     });
-    Window()->aboutAction->trigger();
+    Trigger("aboutAction");
     QVERIFY(!active);
     QCOMPARE(LiveCells(State().current), 0);
 }

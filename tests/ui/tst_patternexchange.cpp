@@ -122,13 +122,13 @@ void LoadThrough(Route route, const QString &path, const QByteArray &bytes)
 {
     if (route == Route::Paste) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
-        Window()->pasteAction->trigger();
+        Trigger("pasteAction");
         return;
     }
     QVERIFY(PutFile(path, bytes));
     if (route == Route::OpenCommand) {
         FileDialog::nextAnswers = {path};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     } else {
         DropUrls({QUrl::fromLocalFile(path)});
     }
@@ -296,7 +296,7 @@ void TestPatternExchange::failedLoadChangesNothing()
         Program program;
         QVERIFY(PutFile(dir_.filePath("before.life"), "x"));
         FileDialog::nextAnswers = {dir_.filePath("before.life")};
-        Window()->openAction->trigger();
+        Trigger("openAction");
         PickFromLists(6, 1);
         PickCustomRule(TableOfCounts("36"), TableOfCounts("125"));
         ToggleCell(State(), 5, 5);
@@ -342,7 +342,7 @@ void TestPatternExchange::customDialogShowsLoadedRule()
     const QString path = dir_.filePath("highlife.rle");
     QVERIFY(PutFile(path, "x = 1, y = 1, rule = B36/S23\no!"));
     FileDialog::nextAnswers = {path};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     PickFromLists(0, 0);
     // "Custom..." opens the dialog with the file's rule; Done applies it.
     QString shown;
@@ -397,14 +397,14 @@ void TestPatternExchange::saveRleReopens()
     const QString name = QString("board%1").arg(seed);
     Files().saveDialog->chosenFilter = RleFilter;
     FileDialog::nextAnswers = {dir_.filePath(name)};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QVERIFY(program.messages.empty());
     QVERIFY(Contents(dir_.filePath(name + ".rle")).startsWith("#N " + name.toUtf8() + "\n#C "));
 
     Run().newGame();
     PickFromLists(4, 1 - neighbourhood);
     FileDialog::nextAnswers = {dir_.filePath(name + ".rle")};
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QVERIFY(program.messages.empty());
     QCOMPARE(State().current, board);
     QCOMPARE(Window()->ruleList->currentText(), rules);
@@ -444,7 +444,7 @@ void TestPatternExchange::saveRleFile()
     Run().toggleRun();
     Files().saveDialog->chosenFilter = RleFilter;
     FileDialog::nextAnswers = {dir_.filePath(chosen)};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     QVERIFY(program.messages.empty());
     QVERIFY(!Run().timer().isActive());
     QCOMPARE(Contents(dir_.filePath(written)), (firstLine + "\n"
@@ -458,8 +458,8 @@ void TestPatternExchange::saveRleFile()
     // Errors are reported as for the own format.
     QDir(dir_.path()).mkpath("folder.rle");
     FileDialog::nextAnswers = {dir_.filePath("folder"), dir_.filePath("nowhere/a")};
-    Window()->saveAction->trigger();
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
+    Trigger("saveAction");
     QCOMPARE(program.messages.size(), 2u);
     QCOMPARE(program.messages[0].text, QString("I/O error 21."));
     QCOMPARE(program.messages[1].text, QString("Invalid filename."));
@@ -484,7 +484,7 @@ void TestPatternExchange::saveFilterChosenInDialog()
             field->setText(dir_.filePath(name));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        Window()->saveAction->trigger();
+        Trigger("saveAction");
     };
     answer(RleFilter, "chosen");
     answer(RleFilter, "again");
@@ -529,7 +529,7 @@ void TestPatternExchange::copyThenPaste()
     QCOMPARE(State().current, board);
 
     // A copy names the pattern last loaded; pasting adds no recent file.
-    Window()->copyAction->trigger();
+    Trigger("copyAction");
     QVERIFY(QGuiApplication::clipboard()->text().startsWith("#N clipboard\n#C "));
     QCOMPARE(RecentEntries(), QStringList());
 }
@@ -555,7 +555,7 @@ void TestPatternExchange::pasteTellsPlaintextFromOwnFormat()
     QFETCH(QString, rows);
     Program program;
     QGuiApplication::clipboard()->setText(text);
-    Window()->pasteAction->trigger();
+    Trigger("pasteAction");
     QVERIFY(program.messages.empty());
     const QStringList rowList = rows.split('/');
     QCOMPARE(QString::fromStdString(RowsOf(State().current, corner.x(), corner.y(), int(rowList[0].size()),
@@ -569,7 +569,7 @@ void TestPatternExchange::pasteOwnFormatAndEmptyClipboard()
     Program program;
     PickFromLists(2, 0);
     QGuiApplication::clipboard()->setText("x x\r\n\r\n  xx");
-    Window()->pasteAction->trigger();
+    Trigger("pasteAction");
     QVERIFY(program.messages.empty());
     QCOMPARE(RowsOf(State().current, 0, 0, 4, 3), std::string("x.x./..../..xx"));
     QCOMPARE(LiveCells(State().current), 4);
@@ -579,7 +579,7 @@ void TestPatternExchange::pasteOwnFormatAndEmptyClipboard()
     for (const QString &text : {QString(), QString(" \r\n\t")}) {
         QGuiApplication::clipboard()->setText(text);
         const Snapshot before;
-        Window()->pasteAction->trigger();
+        Trigger("pasteAction");
         QVERIFY(Snapshot() == before);
         QVERIFY(Run().timer().isActive());
     }
@@ -608,7 +608,7 @@ void TestPatternExchange::editKeysWaitForPopupsAndDialogs()
         pastedUnderDialog = LiveCells(State().current) != 0;
         dialog->reject();
     });
-    Window()->openAction->trigger();
+    Trigger("openAction");
     QVERIFY(!pastedUnderDialog);
 
     // With the dialog gone the key pastes again.
@@ -626,7 +626,7 @@ void TestPatternExchange::recentFiles()
 
     auto open = [](const QString &path) {
         FileDialog::nextAnswers = {path};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     };
     QStringList paths;
     for (int i = 1; i <= 10; ++i) {
@@ -647,7 +647,7 @@ void TestPatternExchange::recentFiles()
 
     // A file saved comes first too; a missing one is greyed out.
     FileDialog::nextAnswers = {dir_.filePath("f11")};
-    Window()->saveAction->trigger();
+    Trigger("saveAction");
     paths << dir_.filePath("f11.life");
     QVERIFY(QFile::remove(paths[8]));
     QStringList expected = entries({11, 5, 10, 9, 8, 7, 6, 4});

@@ -78,7 +78,7 @@ void TestPeriods::repeatNotice()
     Program program;
     QVERIFY(!Window()->notifyRepeatAction->isChecked());
     if (notify)
-        Window()->notifyRepeatAction->trigger();
+        Trigger("notifyRepeatAction");
     QCOMPARE(Window()->notifyRepeatAction->isChecked(), notify);
     Load(rows, 20, 20);
     QCOMPARE(StatsWindow()->periodValue->text(), QString("-"));
@@ -140,13 +140,13 @@ void TestPeriods::periodForgotten()
     else if (change == "neighbourhood")
         QTest::keyClick(Window()->neighbourhoodList, Qt::Key_Down);
     else if (change == "Random seed")
-        Window()->randomSeedAction->trigger();
+        Trigger("randomSeedAction");
     else if (change == "Reset")
-        Window()->resetAction->trigger();
+        Trigger("resetAction");
     else if (change == "New game")
-        Window()->newGameAction->trigger();
+        Trigger("newGameAction");
     else if (change == "undo")
-        Window()->undoAction->trigger();
+        Trigger("undoAction");
     QCOMPARE(StatsWindow()->periodValue->text(), QString("-"));
     QVERIFY(!Window()->stepBackAction->isEnabled());
 }

@@ -133,12 +133,12 @@ void TestPopulation::startsAfresh()
     Program program;
     RunThree();
     if (command == "Reset")
-        Window()->resetAction->trigger();
+        Trigger("resetAction");
     else if (command == "New game")
-        Window()->newGameAction->trigger();
+        Trigger("newGameAction");
     else {
         FileDialog::nextAnswers = {glider};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     }
     QCOMPARE(SeriesRows(), rows);
     // And goes on from there.
@@ -192,7 +192,7 @@ void TestPopulation::placedUnderStatistics()
     QFETCH(QRect, above);
     QFETCH(QRect, expected);
     Program program;
-    Window()->populationAction->trigger();
+    Trigger("populationAction");
     PopulationWindow *const window = PopulationView();
     // Placed as when first opened, before it is shown.
     window->hide();
@@ -210,7 +210,7 @@ void TestPopulation::savesCsv()
 {
     Program program;
     RunThree();
-    Window()->populationAction->trigger();
+    Trigger("populationAction");
     FileDialog::nextAnswers = {dir_.filePath("run")};
     PopulationView()->saveCsvButton->click();
     QVERIFY(program.messages.empty());
@@ -242,7 +242,7 @@ void TestPopulation::saveErrors()
     QDir(dir_.path()).mkpath("folder.csv");
     QFile::link("/dev/full", dir_.filePath("full.csv"));
     Program program;
-    Window()->populationAction->trigger();
+    Trigger("populationAction");
     FileDialog::nextAnswers = {chosen};
     PopulationView()->saveCsvButton->click();
     QCOMPARE(program.messages.size(), 1u);
@@ -329,7 +329,7 @@ void TestPopulation::windowKeepsChartWhole()
 {
     Program program;
     RunThree();
-    Window()->populationAction->trigger();
+    Trigger("populationAction");
     QVERIFY(QTest::qWaitForWindowExposed(PopulationView()));
     for (const QSize size : {QSize(10, 10), QSize(1500, 900)}) {
         PopulationView()->resize(size);
@@ -348,7 +348,7 @@ void TestPopulation::repaintsCoalesced()
     Program program;
     Window()->notifyStableAction->setChecked(false);
     Click({"xxx"}, 10, 10);
-    Window()->populationAction->trigger();
+    Trigger("populationAction");
     QVERIFY(QTest::qWaitForWindowActive(PopulationView()));
     QTest::qWait(50);
     PaintCounter counter;

@@ -106,7 +106,7 @@ void TestRunControl::stopCancelsPendingStep()
         {"Save", [&] { FileDialog::nextAnswers = {file}; Files().save(); }},
         {"Export", [] { FileDialog::nextAnswers = {std::nullopt}; Files().exportPicture(); }},
     };
-    Window()->notifyStableAction->trigger(); // no stop for an empty board after Reset or New game
+    Trigger("notifyStableAction"); // no stop for an empty board after Reset or New game
     Draw({"xxx"}, 10, 10);
     Run().stepOnce();
     stoppers[stopper]();
@@ -202,7 +202,7 @@ void TestRunControl::stableStates()
 void TestRunControl::noNoticeWhenUnchecked()
 {
     Program program;
-    Window()->notifyStableAction->trigger();
+    Trigger("notifyStableAction");
     QVERIFY(!Window()->notifyStableAction->isChecked());
     Run().toggleRun();
     for (int i = 0; i < 3; ++i)
@@ -211,7 +211,7 @@ void TestRunControl::noNoticeWhenUnchecked()
     QVERIFY(Run().timer().isActive());
     QCOMPARE(State().statistics.steps, 3);
     QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 3"));
-    Window()->notifyStableAction->trigger();
+    Trigger("notifyStableAction");
     QVERIFY(Window()->notifyStableAction->isChecked());
 }
 

@@ -92,7 +92,7 @@ void TestStatisticsWindow::values()
         }
     } else if (when == "load") {
         FileDialog::nextAnswers = {glider};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     } else if (when == "random seed") {
         Run().randomSeed();
     }

@@ -164,12 +164,12 @@ void TestUndo::mixedStepsGoBackAndForth()
     QVERIFY(!Window()->redoAction->isEnabled());
     // Back to the middle and a new step: the steps that were undone are gone.
     for (int k = 0; k < 4; ++k)
-        Window()->undoAction->trigger();
+        Trigger("undoAction");
     QCOMPARE(Observed(), before[6]);
     QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(595, 595));
     QCOMPARE(Model().undoStack()->count(), 7);
     QVERIFY(!Window()->redoAction->isEnabled());
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(Observed(), before[6]);
 }
 
@@ -195,9 +195,9 @@ void TestUndo::unchangedCommandsAddNoStep()
     QFETCH(int, messages);
     Program program;
     if (command == "reset") {
-        Window()->resetAction->trigger();
+        Trigger("resetAction");
     } else if (command == "new") {
-        Window()->newGameAction->trigger();
+        Trigger("newGameAction");
     } else if (command == "same rule") {
         emit Window()->ruleList->activated(0);
     } else if (command == "same neighbourhood") {
@@ -209,22 +209,22 @@ void TestUndo::unchangedCommandsAddNoStep()
         QCOMPARE(Window()->ruleList->currentIndex(), 0);
     } else if (command == "load cancelled") {
         FileDialog::nextAnswers = {std::nullopt};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     } else if (command == "load fails") {
         FileDialog::nextAnswers = {"/proc/self/mem"};
-        Window()->openAction->trigger();
+        Trigger("openAction");
     } else if (command == "random on full") {
         State().current.fill(1);
         CountCells(State());
-        Window()->randomSeedAction->trigger();
+        Trigger("randomSeedAction");
     } else if (command == "step") {
         ToggleCell(State(), 1, 1);
-        Window()->stepAction->trigger();
+        Trigger("stepAction");
         Run().tick();
         QCOMPARE(State().statistics.steps, 1);
     } else if (command == "start") {
         ToggleCell(State(), 1, 1);
-        Window()->startAction->trigger();
+        Trigger("startAction");
         QCOMPARE(int(State().started), 1);
     }
     QCOMPARE(int(program.messages.size()), messages);
@@ -242,9 +242,9 @@ void TestUndo::menuItemsFollowTheStack()
                  Window()->redoAction->isEnabled() ? "on" : "off");
     };
     QCOMPARE(state(), QString("Undo\tCtrl+Z off, Redo\tShift+Ctrl+Z off"));
-    Window()->randomSeedAction->trigger();
+    Trigger("randomSeedAction");
     QCOMPARE(state(), QString("Undo\tCtrl+Z on, Redo\tShift+Ctrl+Z off"));
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(state(), QString("Undo\tCtrl+Z off, Redo\tShift+Ctrl+Z on"));
     QCOMPARE(Window()->redoAction->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -290,10 +290,10 @@ void TestUndo::keysStayInPopup()
     Program program;
     QVERIFY(Program::ShowActive());
     // One step to undo and one to redo.
-    Window()->randomSeedAction->trigger();
-    Window()->newGameAction->trigger();
-    Window()->randomSeedAction->trigger();
-    Window()->undoAction->trigger();
+    Trigger("randomSeedAction");
+    Trigger("newGameAction");
+    Trigger("randomSeedAction");
+    Trigger("undoAction");
     const QString before = Observed();
     Window()->neighbourhoodList->showPopup();
     QWidget *popup = QApplication::activePopupWidget();
@@ -332,7 +332,7 @@ void TestUndo::stepKeptWhenChangeFails()
         throw FileError("broken");
     }));
     QCOMPARE(Model().undoStack()->count(), 1);
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(LiveCells(State().current), 0);
 }
 
@@ -348,7 +348,7 @@ void TestUndo::nestedStepsAreOne()
     });
     QCOMPARE(Model().undoStack()->count(), 1);
     QCOMPARE(Model().undoStack()->undoText(), QString("Outer"));
-    Window()->undoAction->trigger();
+    Trigger("undoAction");
     QCOMPARE(LiveCells(State().current), 0);
 }
 
@@ -366,7 +366,7 @@ void TestUndo::limitKeepsNewestSteps()
     QVERIFY(held < 4 * 1024 * 1024);
     QCOMPARE(Model().undoStack()->count(), 1000);
     for (int i = 0; i < 1000; ++i)
-        Window()->undoAction->trigger();
+        Trigger("undoAction");
     QVERIFY(!Window()->undoAction->isEnabled());
     QCOMPARE(LiveCells(State().current), 10);
     QCOMPARE(RowsOf(State().current, 0, 0, 11, 1), std::string("xxxxxxxxxx."));

@@ -1,0 +1,32 @@
+# Each folder includes headers of its own and of the folders before it in
+# LAYERS only: engine <- patterns <- model <- view <- ui <- app. The engine
+# and the pattern formats include no Qt header, the model no widget.
+# cmake -DSOURCE=<checkout> -P layers_check.cmake
+set(LAYERS engine patterns model view ui app)
+set(faults "")
+list(LENGTH LAYERS count)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    list(GET LAYERS ${index} layer)
+    file(GLOB_RECURSE sources "${SOURCE}/${layer}/*.h" "${SOURCE}/${layer}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(STRINGS "${source}" includes REGEX "^#include [\"<]")
+        foreach(line IN LISTS includes)
+            if(line MATCHES "^#include \"([a-z]+)/")
+                list(FIND LAYERS "${CMAKE_MATCH_1}" used)
+                if(used GREATER index)
+                    list(APPEND faults "${source}: ${line}")
+                endif()
+            elseif(line MATCHES "^#include <Q" AND index LESS 2)
+                list(APPEND faults "${source}: ${line} (no Qt here)")
+            elseif(line MATCHES "^#include <Q(Widget|Dialog|MainWindow|Label|PushButton|ComboBox|Action|Menu|Application)"
+                   AND layer STREQUAL "model")
+                list(APPEND faults "${source}: ${line} (no widgets here)")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "Includes that look up the layers:\n${text}")
+endif()

@@ -1,0 +1,324 @@
+// The model on its own: no window, no event loop but Qt Core's.
+#include "engine/presets.h"
+#include "model/simulation.h"
+#include "patterns/rule.h"
+#include "support/boardtext.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Loads `rows` at (left, top) as the state the program starts in.
+void Start(Simulation &simulation, const QString &rows, int left, int top, const QString &rule = "B3/S23")
+{
+    simulation.startWith({GridFromText(rows, left, top), ParseRule(rule.toStdString())}, "test.rle");
+}
+
+// Everything an undo puts back and the windows show, as text.
+QString Observed(const Simulation &simulation)
+{
+    const BoardState &state = simulation.state();
+    const Statistics &s = state.statistics;
+    return QStringList{
+        "board " + QString::fromStdString(RowsOf(state.current, 0, 0, 60, 60)),
+        "saved " + QString::fromStdString(RowsOf(state.saved, 0, 0, 60, 60)),
+        "rule " + QString::fromStdString(RuleText(simulation.rule())),
+        QString("started %1, alive %2, steps %3, births %4").arg(state.started).arg(s.alive).arg(s.steps).arg(s.births),
+        simulation.caption(),
+    }.join('\n');
+}
+
+} // namespace
+
+class TestSimulation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp();
+    void step_data();
+    void step();
+    void stepBack();
+    void everyKindOfStepUndoneAndRedone_data();
+    void everyKindOfStepUndoneAndRedone();
+    void unchangedCommandsAddNoStep_data();
+    void unchangedCommandsAddNoStep();
+    void strokeIsOneStep();
+    void loadTakesPresetTables();
+    void presetIndex_data();
+    void presetIndex();
+    void startPattern();
+};
+
+void TestSimulation::startUp()
+{
+    Simulation simulation;
+    const Statistics &s = simulation.state().statistics;
+    QCOMPARE(LiveCells(simulation.state().current), 0);
+    QCOMPARE(QString::fromStdString(RuleText(simulation.rule())), QString("B3/S23"));
+    QCOMPARE(int(s.total), 3600);
+    QCOMPARE(int(s.dead), 3600);
+    QCOMPARE(s.steps, 0);
+    QCOMPARE(simulation.caption(), QString("Tessaly"));
+    QVERIFY(!simulation.canUndo());
+    QVERIFY(!simulation.canRedo());
+    QVERIFY(!simulation.canStepBack());
+    QCOMPARE(simulation.series().Size(), std::size_t(1));
+}
+
+// What `generations` generations give, and what the last of them told.
+void TestSimulation::step_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<QString>("after"); // rows at (9, 9), 5 x 5; the pattern starts at (10, 10)
+    QTest::addColumn<QString>("told");  // unchanged, empty, period k, or -
+    QTest::newRow("block") << "xx/xx" << "B3/S23" << 1 << "...../.xx../.xx../...../....." << "unchanged";
+    QTest::newRow("lone cell, dead") << "x" << "B3/S23" << 1 << "...../...../...../...../....." << "empty";
+    QTest::newRow("lone cell, then nothing") << "x" << "B3/S23" << 2 << "...../...../...../...../....." << "unchanged, empty";
+    QTest::newRow("blinker, first") << "xxx" << "B3/S23" << 1 << "..x../..x../..x../...../....." << "-";
+    QTest::newRow("blinker, second") << "xxx" << "B3/S23" << 2 << "...../.xxx./...../...../....." << "period 2";
+    QTest::newRow("blinker, third") << "xxx" << "B3/S23" << 3 << "..x../..x../..x../...../....." << "-";
+    QTest::newRow("glider") << ".x./..x/xxx" << "B3/S23" << 4 << "...../...../...x./....x/..xxx" << "-";
+    QTest::newRow("four neighbours") << "xxx" << "B1/SV" << 1 << ".xxx./x...x/.xxx./...../....." << "-";
+    QTest::newRow("seeds") << "xx" << "B2/S" << 1 << ".xx../...../.xx../...../....." << "-";
+}
+
+void TestSimulation::step()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, rule);
+    QFETCH(int, generations);
+    QFETCH(QString, after);
+    QFETCH(QString, told);
+    Simulation simulation;
+    Start(simulation, rows, 10, 10, rule);
+    QSignalSpy board(&simulation, &Simulation::boardChanged);
+    QSignalSpy statistics(&simulation, &Simulation::statisticsChanged);
+    StepOutcome outcome;
+    for (int g = 0; g < generations; ++g)
+        outcome = simulation.step();
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 9, 9, 5, 5)), after);
+    QStringList said;
+    if (outcome.unchanged)
+        said << "unchanged";
+    if (outcome.empty)
+        said << "empty";
+    if (outcome.newPeriod)
+        said << QString("period %1").arg(outcome.newPeriod);
+    QCOMPARE(said.isEmpty() ? QString("-") : said.join(", "), told);
+    QCOMPARE(simulation.state().statistics.steps, generations);
+    QCOMPARE(board.size(), generations);
+    QCOMPARE(statistics.size(), generations);
+    QCOMPARE(simulation.series().Newest().generation, std::uint64_t(generations));
+}
+
+void TestSimulation::stepBack()
+{
+    Simulation simulation;
+    Start(simulation, "xxx", 10, 10);
+    QSignalSpy canStepBack(&simulation, &Simulation::canStepBackChanged);
+    QVERIFY(!simulation.stepBack());
+    simulation.step();
+    simulation.step();
+    simulation.step();
+    QCOMPARE(canStepBack.size(), 1);
+    QVERIFY(simulation.stepBack());
+    QCOMPARE(simulation.state().statistics.steps, 2);
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 9, 9, 5, 5)),
+             QString("...../.xxx./...../...../....."));
+    QCOMPARE(simulation.period(), 2);
+    QVERIFY(simulation.stepBack());
+    QVERIFY(simulation.stepBack());
+    QCOMPARE(simulation.state().statistics.steps, 0);
+    QVERIFY(!simulation.canStepBack());
+    QCOMPARE(canStepBack.size(), 2);
+    QCOMPARE(canStepBack.last().first().toBool(), false);
+    // An edit forgets the generations.
+    simulation.step();
+    QVERIFY(simulation.canStepBack());
+    simulation.toggleCell(0, 0);
+    QVERIFY(!simulation.canStepBack());
+    QCOMPARE(simulation.period(), 0);
+}
+
+void TestSimulation::everyKindOfStepUndoneAndRedone_data()
+{
+    using Command = std::function<void(Simulation &)>;
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("click") << Command([](Simulation &s) { s.toggleCell(3, 4); }) << "Draw";
+    QTest::newRow("stroke") << Command([](Simulation &s) {
+        s.beginStroke(1, 1);
+        s.continueStroke(5, 1);
+        s.finishStroke();
+    }) << "Draw";
+    QTest::newRow("Random seed") << Command([](Simulation &s) { s.randomSeed(); }) << "Random seed";
+    QTest::newRow("New game") << Command([](Simulation &s) { s.newGame(); }) << "New game";
+    QTest::newRow("Reset") << Command([](Simulation &s) { s.reset(); }) << "Reset";
+    QTest::newRow("rule") << Command([](Simulation &s) { s.setRule(ParseRule("B36/S23")); }) << "Rule";
+    QTest::newRow("neighbourhood") << Command([](Simulation &s) { s.setNeighbourhood(FourCell); })
+                                   << "Neighbourhood";
+    QTest::newRow("load") << Command([](Simulation &s) {
+        s.load({GridFromText("x.x", 1, 1), ParseRule("B2/S")}, "/tmp/seeds.rle");
+    }) << "Load";
+    QTest::newRow("two as one") << Command([](Simulation &s) {
+        s.asOneStep("Both", [&] {
+            s.toggleCell(0, 0);
+            s.setNeighbourhood(FourCell);
+        });
+    }) << "Both";
+}
+
+// From a run that started from a glider and went two generations, each
+// command and then undo gives exactly what was there before, redo exactly
+// what was there after.
+void TestSimulation::everyKindOfStepUndoneAndRedone()
+{
+    using Command = std::function<void(Simulation &)>;
+    QFETCH(Command, command);
+    QFETCH(QString, name);
+    Simulation simulation;
+    Start(simulation, ".x./..x/xxx", 20, 20);
+    simulation.rememberStartPattern();
+    simulation.step();
+    simulation.step();
+    QSignalSpy undo(&simulation, &Simulation::canUndoChanged);
+    QSignalSpy redo(&simulation, &Simulation::canRedoChanged);
+    const QString before = Observed(simulation);
+    command(simulation);
+    const QString after = Observed(simulation);
+    QVERIFY(after != before);
+    QCOMPARE(simulation.undoStack()->count(), 1);
+    QCOMPARE(simulation.undoStack()->undoText(), name);
+    QCOMPARE(undo.size(), 1);
+
+    simulation.undo();
+    QCOMPARE(Observed(simulation), before);
+    QVERIFY(!simulation.canUndo());
+    QVERIFY(simulation.canRedo());
+    QCOMPARE(redo.size(), 1);
+    simulation.redo();
+    QCOMPARE(Observed(simulation), after);
+    QVERIFY(!simulation.canRedo());
+}
+
+void TestSimulation::unchangedCommandsAddNoStep_data()
+{
+    using Command = std::function<void(Simulation &)>;
+    QTest::addColumn<Command>("command");
+    QTest::newRow("Reset at the start pattern") << Command([](Simulation &s) { s.reset(); });
+    QTest::newRow("New game on an empty board") << Command([](Simulation &s) { s.newGame(); });
+    QTest::newRow("the rule in force") << Command([](Simulation &s) { s.setRule(ParseRule("B3/S23")); });
+    QTest::newRow("the neighbourhood in force") << Command([](Simulation &s) { s.setNeighbourhood(EightCell); });
+    QTest::newRow("a click off the board") << Command([](Simulation &s) { s.toggleCell(60, 0); });
+    QTest::newRow("generations") << Command([](Simulation &s) { s.step(); });
+}
+
+void TestSimulation::unchangedCommandsAddNoStep()
+{
+    using Command = std::function<void(Simulation &)>;
+    QFETCH(Command, command);
+    Simulation simulation;
+    QSignalSpy undo(&simulation, &Simulation::canUndoChanged);
+    command(simulation);
+    QCOMPARE(simulation.undoStack()->count(), 0);
+    QVERIFY(undo.isEmpty());
+}
+
+// Undo is offered from the stroke's start, which ends what there was to
+// redo; the stroke is one step however long.
+void TestSimulation::strokeIsOneStep()
+{
+    Simulation simulation;
+    simulation.toggleCell(9, 9);
+    simulation.undo();
+    QVERIFY(simulation.canRedo());
+    simulation.beginStroke(0, 0);
+    QVERIFY(simulation.canUndo());
+    QVERIFY(!simulation.canRedo());
+    simulation.continueStroke(3, 0);
+    simulation.toggleCell(5, 5); // another button during the stroke
+    simulation.continueStroke(3, 2);
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 6, 6)),
+             QString("xxxx../...x../...x../....../....../.....x"));
+    QCOMPARE(int(simulation.state().statistics.alive), 7);
+    simulation.finishStroke();
+    QCOMPARE(simulation.undoStack()->count(), 1);
+    simulation.undo();
+    QCOMPARE(LiveCells(simulation.state().current), 0);
+}
+
+// A pattern's rule that a built-in rule has in the counts its neighbourhood
+// knows becomes that rule's own tables; the custom rule's boxes are told the
+// rule as the file wrote it.
+void TestSimulation::loadTakesPresetTables()
+{
+    Simulation simulation;
+    QSignalSpy loaded(&simulation, &Simulation::ruleLoaded);
+    QSignalSpy caption(&simulation, &Simulation::captionChanged);
+    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V")}, "/some/where/walls.rle");
+    QCOMPARE(TableText(simulation.state().birth), QString("000011111"));
+    QCOMPARE(TableText(simulation.state().survive), QString("001111000"));
+    QCOMPARE(simulation.state().neighbourhood, FourCell);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(TableText(loaded.first().first().value<Rule>().birth), QString("000010000"));
+    QCOMPARE(caption.size(), 1);
+    QCOMPARE(caption.first().first().toString(), QString("Tessaly - [walls.rle]"));
+    QCOMPARE(simulation.patternName(), QString("walls"));
+    QCOMPARE(int(simulation.state().statistics.alive), 1);
+
+    // A pattern without a rule keeps the rule in force.
+    simulation.load({GridFromText("x", 6, 6), std::nullopt}, "plain.life");
+    QCOMPARE(simulation.state().neighbourhood, FourCell);
+    QCOMPARE(loaded.size(), 1);
+}
+
+void TestSimulation::presetIndex_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("index"); // -1: none
+    QTest::newRow("Game of life") << "B3/S23" << 0;
+    QTest::newRow("Game of life, four neighbours") << "B3/S23V" << 0;
+    QTest::newRow("Labirynth") << "B3/S12345" << 1;
+    QTest::newRow("Cities and walls, four neighbours") << "B4/S234V" << 2;
+    QTest::newRow("Cities and walls without 8") << "B4567/S2345" << -1;
+    QTest::newRow("Seeds") << "B2/S" << 4;
+    QTest::newRow("Growth") << "B1/S1" << 7;
+    QTest::newRow("HighLife") << "B36/S23" << -1;
+    QTest::newRow("nothing") << "B/S" << -1;
+}
+
+void TestSimulation::presetIndex()
+{
+    QFETCH(QString, rule);
+    QFETCH(int, index);
+    QCOMPARE(PresetIndexOf(ParseRule(rule.toStdString())).value_or(-1), index);
+}
+
+// Start remembers the start pattern once per run; Reset brings it back,
+// New game empties it.
+void TestSimulation::startPattern()
+{
+    Simulation simulation;
+    Start(simulation, "xxx", 10, 10);
+    QCOMPARE(LiveCells(simulation.state().saved), 0);
+    simulation.rememberStartPattern();
+    simulation.step();
+    simulation.toggleCell(0, 0);
+    simulation.rememberStartPattern(); // the same run
+    simulation.reset();
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 9, 9, 5, 5)),
+             QString("...../.xxx./...../...../....."));
+    QCOMPARE(LiveCells(simulation.state().current), 3);
+    QCOMPARE(int(simulation.state().started), 0);
+    QCOMPARE(simulation.state().statistics.steps, 0);
+    simulation.newGame();
+    QCOMPARE(LiveCells(simulation.state().saved), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSimulation)
+#include "tst_simulation.moc"
