@@ -247,8 +247,8 @@ struct Outcome {
 std::uint32_t AliveCells(const BitBoard &board)
 {
     std::uint32_t alive = 0;
-    for (const std::uint64_t row : board.rows)
-        alive += static_cast<std::uint32_t>(std::popcount(row));
+    for (const std::uint64_t word : board.Words())
+        alive += static_cast<std::uint32_t>(std::popcount(word));
     return alive;
 }
 
@@ -259,7 +259,7 @@ std::uint32_t AliveCells(const BitBoard &board)
 Outcome Run(BitBoard &board, const Rule &rule, const Options &options, CsvWriter *csv)
 {
     const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood);
-    GenerationHistory history;
+    GenerationHistory history(board.Width(), board.Height());
     const Statistics unused{};
 
     Outcome outcome;

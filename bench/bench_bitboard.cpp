@@ -137,7 +137,7 @@ std::string SeedsSoupRle()
     std::string text = "x = 60, y = 60, rule = B2/S:P60,60\n";
     for (int y = 0; y < BoardSize; ++y) {
         for (int x = 0; x < BoardSize; ++x)
-            text += (board.rows[y] >> x) & 1 ? 'o' : 'b';
+            text += board.Get(x, y) ? 'o' : 'b';
         text += y + 1 < BoardSize ? "$\n" : "!\n";
     }
     return text;

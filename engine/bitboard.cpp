@@ -1,26 +1,51 @@
 #include "engine/bitboard.h"
 
+#include <algorithm>
 #include <bit>
+
+BitBoard::BitBoard(int width, int height)
+    : width_(width), height_(height), stride_((width + 63) / 64), words_(std::size_t(stride_) * std::size_t(height))
+{
+}
+
+void BitBoard::Set(int x, int y, bool alive)
+{
+    std::uint64_t &word = Row(y)[x / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+    word = alive ? word | bit : word & ~bit;
+}
 
 BitBoard ToBits(const Grid &grid)
 {
-    BitBoard bits;
-    for (int x = 0; x < BoardSize; ++x) {
-        const std::uint8_t *column = &grid[CellIndex(x, 0)];
-        for (int y = 0; y < BoardSize; ++y)
-            bits.rows[y] |= std::uint64_t{column[y] != 0} << x;
+    BitBoard bits(grid.Width(), grid.Height());
+    const int stride = bits.Stride();
+    for (int x = 0; x < grid.Width(); ++x) {
+        const std::uint8_t *column = &grid[grid.Index(x, 0)];
+        const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+        std::uint64_t *word = bits.Row(0) + x / 64;
+        for (int y = 0; y < grid.Height(); ++y, word += stride)
+            if (column[y] != 0)
+                *word |= bit;
     }
     return bits;
 }
 
+void CopyBits(const BitBoard &bits, Grid &grid)
+{
+    const int stride = bits.Stride();
+    for (int x = 0; x < bits.Width(); ++x) {
+        std::uint8_t *column = &grid[grid.Index(x, 0)];
+        const int shift = x % 64;
+        const std::uint64_t *word = bits.Row(0) + x / 64;
+        for (int y = 0; y < bits.Height(); ++y, word += stride)
+            column[y] = static_cast<std::uint8_t>((*word >> shift) & 1);
+    }
+}
+
 Grid FromBits(const BitBoard &bits)
 {
-    Grid grid;
-    for (int x = 0; x < BoardSize; ++x) {
-        std::uint8_t *column = &grid[CellIndex(x, 0)];
-        for (int y = 0; y < BoardSize; ++y)
-            column[y] = static_cast<std::uint8_t>((bits.rows[y] >> x) & 1);
-    }
+    Grid grid(bits.Width(), bits.Height());
+    CopyBits(bits, grid);
     return grid;
 }
 
@@ -44,9 +69,6 @@ std::array<std::uint64_t, 9> TermsOf(const RuleTable &table, bool alive)
         terms[m] = coefficient ? AllOnes : 0;
     }
     terms[8] = next(8) != next(0) ? AllOnes : 0;
-    // The other terms meet count bits, which are 0 beyond the board; with
-    // the constant kept within it too, no cell beyond the board is born.
-    terms[0] &= RowMask;
     return terms;
 }
 
@@ -67,11 +89,10 @@ inline std::uint64_t Apply(const std::array<std::uint64_t, 9> &t, std::uint64_t 
 }
 
 // The four cells left, right, above and below: two full adders and a half
-// adder for the pair of carries.
-inline CountBits FourCellCount(std::uint64_t above, std::uint64_t row, std::uint64_t below)
+// adder for the pair of carries. `west` holds cell x - 1 at bit x, `east`
+// cell x + 1.
+inline CountBits FourCellCount(std::uint64_t above, std::uint64_t west, std::uint64_t east, std::uint64_t below)
 {
-    const std::uint64_t west = (row << 1) & RowMask; // bit x holds cell x - 1
-    const std::uint64_t east = row >> 1;             // bit x holds cell x + 1
     const std::uint64_t side = west ^ east;
     const std::uint64_t sum = side ^ above;
     const std::uint64_t carry = (west & east) | (side & above);
@@ -85,10 +106,8 @@ struct RowSums {
     std::uint64_t ones, twos, pairOnes, pairTwos;
 };
 
-inline RowSums SumsOf(std::uint64_t row)
+inline RowSums SumsOf(std::uint64_t west, std::uint64_t row, std::uint64_t east)
 {
-    const std::uint64_t west = (row << 1) & RowMask;
-    const std::uint64_t east = row >> 1;
     const std::uint64_t side = west ^ east;
     const std::uint64_t both = west & east;
     return {side ^ row, both | (side & row), side, both};
@@ -108,56 +127,95 @@ inline CountBits EightCellCount(const RowSums &above, const RowSums &row, const 
     return {b0, sum2 ^ carry1, carry2 ^ carry3, carry2 & carry3};
 }
 
+// Word i of a row laid out with a guard word on each side (ext[0] and
+// ext[stride + 1]), shifted so that bit x holds cell x - 1 (West) or x + 1
+// (East).
+inline std::uint64_t West(const std::uint64_t *ext, int i) { return (ext[i] << 1) | (ext[i - 1] >> 63); }
+inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1) | (ext[i + 1] << 63); }
+
 } // namespace
 
-BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode)
-    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode)
+BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap)
+    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode), wrap_(wrap)
 {
 }
 
 StepCounts BitStepper::Step(BitBoard &board) const
 {
+    const int width = board.Width();
+    const int height = board.Height();
+    const int stride = board.Stride();
+    const int lastBits = width - 64 * (stride - 1);
+    const std::uint64_t lastMask = lastBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lastBits) - 1;
+
+    // Five rows with their guard words: the rows above, at and below the
+    // one being computed, the first row as it was (the row below the last on
+    // a torus) and a row of dead cells.
+    const std::size_t extended = std::size_t(stride) + 2;
+    if (scratch_.size() < 5 * extended)
+        scratch_.resize(5 * extended);
+    std::uint64_t *above = &scratch_[0];
+    std::uint64_t *middle = above + extended;
+    std::uint64_t *below = middle + extended;
+    std::uint64_t *first = below + extended;
+    std::uint64_t *dead = first + extended;
+    std::fill(dead, dead + extended, 0);
+
+    // The guards hold the cells across the edges where the board wraps:
+    // cell width - 1 left of cell 0, cell 0 right of cell width - 1 (inside
+    // the last word when the row does not fill it).
+    auto extend = [&](const std::uint64_t *row, std::uint64_t *ext) {
+        std::copy(row, row + stride, ext + 1);
+        ext[0] = 0;
+        ext[stride + 1] = 0;
+        if (wrap_) {
+            ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
+            const std::uint64_t cell0 = row[0] & 1;
+            if (lastBits < 64)
+                ext[stride] |= cell0 << lastBits;
+            else
+                ext[stride + 1] = cell0;
+        }
+    };
+
     std::uint32_t births = 0;
     std::uint32_t deaths = 0;
     std::uint32_t alive = 0;
-    // Row y is written back once row y + 1 has been read, so the old rows
-    // y - 1, y and y + 1 are kept as they were.
-    auto finish = [&](int y, std::uint64_t cell, const CountBits &c) {
-        const std::uint64_t b01 = c.b0 & c.b1;
-        const std::uint64_t b02 = c.b0 & c.b2;
-        const std::uint64_t b12 = c.b1 & c.b2;
-        const std::uint64_t b012 = b01 & c.b2;
-        const std::uint64_t born = Apply(birth_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-        const std::uint64_t stays = Apply(survive_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-        const std::uint64_t next = born ^ ((born ^ stays) & cell);
-        births += static_cast<std::uint32_t>(std::popcount(next & ~cell));
-        deaths += static_cast<std::uint32_t>(std::popcount(cell & ~next));
-        alive += static_cast<std::uint32_t>(std::popcount(next));
-        board.rows[y] = next;
-    };
-
-    auto &rows = board.rows;
-    if (mode_ == FourCell) {
-        std::uint64_t above = 0;
-        std::uint64_t row = rows[0] & RowMask;
-        for (int y = 0; y < BoardSize; ++y) {
-            const std::uint64_t below = y + 1 < BoardSize ? rows[y + 1] & RowMask : 0;
-            finish(y, row, FourCellCount(above, row, below));
-            above = row;
-            row = below;
-        }
+    extend(board.Row(0), middle);
+    if (wrap_) {
+        std::copy(middle, middle + extended, first);
+        extend(board.Row(height - 1), above);
     } else {
-        RowSums above{};
-        std::uint64_t row = rows[0] & RowMask;
-        RowSums middle = SumsOf(row);
-        for (int y = 0; y < BoardSize; ++y) {
-            const std::uint64_t next = y + 1 < BoardSize ? rows[y + 1] & RowMask : 0;
-            const RowSums below = SumsOf(next);
-            finish(y, row, EightCellCount(above, middle, below));
-            above = middle;
-            middle = below;
-            row = next;
+        std::copy(dead, dead + extended, above);
+    }
+    for (int y = 0; y < height; ++y) {
+        if (y + 1 < height)
+            extend(board.Row(y + 1), below);
+        else
+            std::copy(wrap_ ? first : dead, (wrap_ ? first : dead) + extended, below);
+        std::uint64_t *out = board.Row(y);
+        for (int i = 1; i <= stride; ++i) {
+            const std::uint64_t mask = i == stride ? lastMask : ~std::uint64_t{0};
+            const std::uint64_t cell = middle[i] & mask;
+            const CountBits c = mode_ == FourCell
+                ? FourCellCount(above[i], West(middle, i), East(middle, i), below[i])
+                : EightCellCount(SumsOf(West(above, i), above[i], East(above, i)),
+                                 SumsOf(West(middle, i), middle[i], East(middle, i)),
+                                 SumsOf(West(below, i), below[i], East(below, i)));
+            const std::uint64_t b01 = c.b0 & c.b1;
+            const std::uint64_t b02 = c.b0 & c.b2;
+            const std::uint64_t b12 = c.b1 & c.b2;
+            const std::uint64_t b012 = b01 & c.b2;
+            const std::uint64_t born = Apply(birth_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+            const std::uint64_t stays = Apply(survive_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+            const std::uint64_t next = (born ^ ((born ^ stays) & cell)) & mask;
+            births += static_cast<std::uint32_t>(std::popcount(next & ~cell));
+            deaths += static_cast<std::uint32_t>(std::popcount(cell & ~next));
+            alive += static_cast<std::uint32_t>(std::popcount(next));
+            out[i - 1] = next;
         }
+        std::swap(above, middle);
+        std::swap(middle, below);
     }
     return {births, deaths, alive};
 }

@@ -1,29 +1,53 @@
-// The board as one machine word per row, and a generation step that works
-// on 60 cells at a time: neighbour counts are added up bit by bit with full
-// adders, and the rule is a boolean function of the count's bits. For long
-// runs without the timer (a batch of generations, the search for a period),
-// where the board stays in this form from one generation to the next.
+// The board as machine words, 64 cells a word, and a generation step that
+// works on 64 cells at a time: neighbour counts are added up bit by bit with
+// full adders, and the rule is a boolean function of the count's bits. For
+// long runs (a batch of generations, the search for a period, a large board
+// on the timer), where the board stays in this form from one generation to
+// the next.
 #pragma once
 
 #include "engine/boardstate.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-// Bit x of rows[y] is cell (x, y); bits 60 to 63 of every row stay 0.
-struct BitBoard {
-    std::array<std::uint64_t, BoardSize> rows{};
+// Width() x Height() cells, each row Stride() words: bit x % 64 of word
+// y * Stride() + x / 64 is cell (x, y). Bits beyond the width stay 0. A new
+// board is 60 x 60 and empty.
+class BitBoard {
+public:
+    BitBoard() : BitBoard(BoardSize, BoardSize) {}
+    BitBoard(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Stride() const { return stride_; }
+    std::uint64_t *Row(int y) { return &words_[std::size_t(y) * std::size_t(stride_)]; }
+    const std::uint64_t *Row(int y) const { return &words_[std::size_t(y) * std::size_t(stride_)]; }
+    bool Get(int x, int y) const { return (Row(y)[x / 64] >> (x % 64)) & 1; }
+    void Set(int x, int y, bool alive);
+    const std::vector<std::uint64_t> &Words() const { return words_; }
+    std::size_t Bytes() const { return words_.size() * sizeof(std::uint64_t); }
 
     friend bool operator==(const BitBoard &, const BitBoard &) = default;
+
+private:
+    int width_;
+    int height_;
+    int stride_;
+    std::vector<std::uint64_t> words_;
 };
 
-// The 60 bits of a row that hold cells.
+// The 60 bits of a row of the start-up board that hold cells.
 constexpr std::uint64_t RowMask = (std::uint64_t{1} << BoardSize) - 1;
 
 // Any cell other than 0 counts as alive.
 BitBoard ToBits(const Grid &grid);
 // Cells of 0 and 1.
 Grid FromBits(const BitBoard &bits);
+// The same into a grid of the board's size, without allocating.
+void CopyBits(const BitBoard &bits, Grid &grid);
 
 // What one generation changed, and the live cells after it.
 struct StepCounts {
@@ -36,14 +60,16 @@ struct StepCounts {
 
 // One rule in one neighbourhood, read once from the tables. As in
 // StepGeneration, a dead cell is born only where birth[n] == 1 and a live
-// cell dies only where survive[n] == 0. Cells off the board are dead and stay
-// dead, so a birth on 0 fills the board but nothing beyond it; the board does
-// not wrap around.
+// cell dies only where survive[n] == 0. Off a bounded board cells are dead
+// and stay dead, so a birth on 0 fills the board but nothing beyond it; on
+// a board that wraps, the neighbours of an edge cell lie across the
+// opposite edge.
 class BitStepper {
 public:
-    BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode);
+    BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap = false);
 
-    // Replaces `board` by the next generation.
+    // Replaces `board` by the next generation. Allocates only the first time
+    // and when the board grows wider.
     StepCounts Step(BitBoard &board) const;
 
 private:
@@ -58,4 +84,6 @@ private:
     Terms birth_{};
     Terms survive_{};
     Neighbourhood mode_;
+    bool wrap_;
+    mutable std::vector<std::uint64_t> scratch_;
 };

@@ -1,5 +1,6 @@
 #include "engine/history.h"
 
+#include <algorithm>
 #include <bit>
 
 std::uint64_t GenerationHistory::Hash(const BitBoard &board)
@@ -9,9 +10,13 @@ std::uint64_t GenerationHistory::Hash(const BitBoard &board)
     constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
     std::uint64_t lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL,
                               0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
-    for (int y = 0; y < BoardSize; y += 4)
+    const std::vector<std::uint64_t> &words = board.Words();
+    std::size_t i = 0;
+    for (; i + 4 <= words.size(); i += 4)
         for (int lane = 0; lane < 4; ++lane)
-            lanes[lane] = std::rotl((lanes[lane] ^ board.rows[y + lane]) * Multiplier, 29);
+            lanes[lane] = std::rotl((lanes[lane] ^ words[i + std::size_t(lane)]) * Multiplier, 29);
+    for (int lane = 0; i < words.size(); ++i, ++lane)
+        lanes[lane] = std::rotl((lanes[lane] ^ words[i]) * Multiplier, 29);
     std::uint64_t z = lanes[0] ^ std::rotl(lanes[1], 16) ^ std::rotl(lanes[2], 32)
         ^ std::rotl(lanes[3], 48);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -19,12 +24,27 @@ std::uint64_t GenerationHistory::Hash(const BitBoard &board)
     return z ^ (z >> 31);
 }
 
-static_assert(BoardSize % 4 == 0, "the hash reads rows four at a time");
 static_assert(std::has_single_bit(unsigned(GenerationHistory::Capacity)));
 
-GenerationHistory::GenerationHistory(BoardHash hash)
-    : hash_(hash), boards_(Capacity), statistics_(Capacity), hashes_(Capacity),
-      periods_(Capacity), heads_(std::size_t{1} << BucketBits, NoEntry), older_(Capacity)
+namespace {
+
+// As many boards as the budget holds, up to `capacity`, rounded down to a
+// power of two.
+std::size_t LimitFor(int width, int height, std::size_t capacity, std::size_t budget)
+{
+    const std::size_t board = BitBoard(width, height).Bytes();
+    const std::size_t fits = std::max<std::size_t>(2, std::min(capacity, budget / board));
+    return std::bit_floor(fits);
+}
+
+} // namespace
+
+GenerationHistory::GenerationHistory(BoardHash hash) : GenerationHistory(BoardSize, BoardSize, hash) {}
+
+GenerationHistory::GenerationHistory(int width, int height, BoardHash hash)
+    : width_(width), height_(height), limit_(LimitFor(width, height, Capacity, MemoryBudget)), hash_(hash),
+      boards_(limit_, BitBoard(width, height)), statistics_(limit_), hashes_(limit_), periods_(limit_),
+      heads_(std::size_t{1} << BucketBits, NoEntry), older_(limit_)
 {
 }
 
@@ -35,7 +55,7 @@ void GenerationHistory::Clear()
 
 int GenerationHistory::Record(const BitBoard &board, const Statistics &statistics)
 {
-    if (end_ - first_ == Capacity)
+    if (end_ - first_ == limit_)
         ++first_; // the oldest board's slot is the one the new board takes
 
     const std::uint64_t hash = hash_(board);
@@ -97,7 +117,7 @@ bool GenerationHistory::StepBack(BitBoard &board, Statistics &statistics)
 
 bool GenerationHistory::StepBack(Grid &board, Statistics &statistics)
 {
-    BitBoard bits;
+    BitBoard bits(width_, height_);
     if (!StepBack(bits, statistics))
         return false;
     board = FromBits(bits);
@@ -106,7 +126,7 @@ bool GenerationHistory::StepBack(Grid &board, Statistics &statistics)
 
 std::size_t GenerationHistory::MemoryBytes() const
 {
-    return sizeof *this + boards_.capacity() * sizeof(BitBoard)
+    return sizeof *this + boards_.capacity() * (sizeof(BitBoard) + BitBoard(width_, height_).Bytes())
         + statistics_.capacity() * sizeof(Statistics) + hashes_.capacity() * sizeof(std::uint64_t)
         + periods_.capacity() * sizeof(std::uint16_t) + heads_.capacity() * sizeof(std::uint64_t)
         + older_.capacity() * sizeof(std::uint64_t);

@@ -10,24 +10,35 @@
 #include <cstdint>
 #include <vector>
 
-// Remembers up to Capacity boards, the newest included; recording one more
+// Remembers up to Limit() boards, the newest included; recording one more
 // forgets the oldest. A board is found again through a hash of its cells
 // and confirmed cell by cell, so boards that only share a hash never count
 // as equal.
 //
-// Storage is allocated once, by the constructor: Capacity boards of 480
-// bytes with their statistics, hashes and links, and a table of 8192
-// bucket heads, about 2.1 MiB in all (MemoryBytes()).
+// Storage is allocated once, by the constructor: Limit() boards with their
+// statistics, hashes and links, and a table of 8192 bucket heads. On a
+// 60 x 60 board that is Capacity boards of 480 bytes, about 2.1 MiB in all
+// (MemoryBytes()); larger boards keep fewer, so that their boards take at
+// most MemoryBudget: 32 generations at 4096 x 4096.
 class GenerationHistory {
 public:
     static constexpr int Capacity = 4096;
+    static constexpr std::size_t MemoryBudget = std::size_t{64} << 20;
 
     using BoardHash = std::uint64_t (*)(const BitBoard &);
     static std::uint64_t Hash(const BitBoard &board);
 
     // `hash` picks the candidates compared cell by cell; any function works,
-    // a poor one only makes Record slower.
+    // a poor one only makes Record slower. For boards of 60 x 60 cells.
     explicit GenerationHistory(BoardHash hash = Hash);
+    // For boards of width x height cells.
+    GenerationHistory(int width, int height, BoardHash hash = Hash);
+
+    // The boards remembered at most: Capacity, or fewer where the budget
+    // says so (a power of two, 2 at least).
+    int Limit() const { return int(limit_); }
+    // Boards of this size are the ones remembered.
+    bool Holds(int width, int height) const { return width == width_ && height == height_; }
 
     // Forgets every board.
     void Clear();
@@ -43,7 +54,7 @@ public:
     // After a step back, the period found for the board stepped back to.
     int Period() const;
 
-    // The number of boards remembered, 0..Capacity.
+    // The number of boards remembered, 0..Limit().
     int Size() const;
 
     // A board older than the newest is remembered.
@@ -61,9 +72,12 @@ private:
     static constexpr int BucketBits = 13;
     static constexpr std::uint64_t NoEntry = 0;
 
-    static constexpr std::size_t Slot(std::uint64_t number) { return number % Capacity; }
+    std::size_t Slot(std::uint64_t number) const { return number & (limit_ - 1); }
     static constexpr std::size_t Bucket(std::uint64_t hash) { return hash >> (64 - BucketBits); }
 
+    int width_;
+    int height_;
+    std::size_t limit_;
     BoardHash hash_;
     // Every board recorded gets the next number, starting from 1; a step back
     // hands the newest number out again. Boards numbered first_ .. end_ - 1

@@ -31,7 +31,7 @@ std::vector<CellPosition> LineCells(int x0, int y0, int x1, int y1)
 void Stroke::Start(BoardState &state, int x, int y)
 {
     Finish();
-    if (!OnBoard(x, y))
+    if (!state.current.Contains(x, y))
         return;
     ToggleCell(state, x, y);
     going_ = true;
@@ -45,9 +45,9 @@ bool Stroke::MoveTo(BoardState &state, int x, int y)
         return false;
     bool changed = false;
     for (const CellPosition cell : LineCells(last_.x, last_.y, x, y)) {
-        if (!OnBoard(cell.x, cell.y))
+        if (!state.current.Contains(cell.x, cell.y))
             continue;
-        std::uint8_t &value = state.current[CellIndex(cell.x, cell.y)];
+        std::uint8_t &value = state.current[state.current.Index(cell.x, cell.y)];
         changed = changed || value != paint_;
         value = paint_;
     }

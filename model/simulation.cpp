@@ -76,8 +76,9 @@ void Simulation::rememberStartPattern()
 
 StepOutcome Simulation::step()
 {
-    if (!history_)
-        history_ = std::make_unique<GenerationHistory>();
+    const Grid &board = state_.current;
+    if (!history_ || !history_->Holds(board.Width(), board.Height()))
+        history_ = std::make_unique<GenerationHistory>(board.Width(), board.Height());
     // The board a generation starts from, the first time since the boards
     // were last forgotten.
     if (history_->Size() == 0)

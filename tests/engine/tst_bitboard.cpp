@@ -54,7 +54,7 @@ void TestBitBoard::bitOfCell()
     Grid grid{};
     grid[CellIndex(x, y)] = 1;
     BitBoard expected;
-    expected.rows[y] = std::uint64_t{1} << x;
+    expected.Row(y)[0] = std::uint64_t{1} << x;
     QCOMPARE(ToBits(grid), expected);
     QCOMPARE(FromBits(expected), grid);
 }
@@ -67,13 +67,14 @@ void TestBitBoard::conversionRoundTrip()
         cell = static_cast<std::uint8_t>(random.Below(2));
     const BitBoard bits = ToBits(grid);
     QCOMPARE(FromBits(bits), grid);
-    for (std::uint64_t row : bits.rows)
+    for (std::uint64_t row : bits.Words())
         QCOMPARE(row & ~RowMask, std::uint64_t{0});
 
     Grid full;
     full.fill(1);
     BitBoard allAlive;
-    allAlive.rows.fill(0x0FFF'FFFF'FFFF'FFFFULL);
+    for (int y = 0; y < BoardSize; ++y)
+        allAlive.Row(y)[0] = 0x0FFF'FFFF'FFFF'FFFFULL;
     QCOMPARE(ToBits(full), allAlive);
 }
 
@@ -180,7 +181,7 @@ void TestBitBoard::matchesPlainStep()
             ReferenceStep(expected);
             const StepCounts counts = stepper.Step(bits);
             QCOMPARE(FromBits(bits), expected.current);
-            for (std::uint64_t row : bits.rows)
+            for (std::uint64_t row : bits.Words())
                 QCOMPARE(row & ~RowMask, std::uint64_t{0});
             QCOMPARE(counts.births, std::uint32_t(expected.statistics.births));
             QCOMPARE(counts.deaths, std::uint32_t(expected.statistics.deaths));

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <cstring>
 
 class TestBoardState : public QObject {
@@ -33,12 +35,22 @@ private slots:
     void resetStatisticsAndDefaults();
 };
 
-// A fresh record is all zero, as the program's is at start-up.
+// A fresh record is all zero, as the program's is at start-up: 60 x 60
+// dead cells on both boards, every counter, flag and rule entry 0.
 void TestBoardState::startsAllZero()
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&state);
-    for (std::size_t i = 0; i < sizeof state; ++i)
-        QCOMPARE(bytes[i], 0u);
+    for (const Grid *grid : {&state.current, &state.saved}) {
+        QCOMPARE(grid->Width(), 60);
+        QCOMPARE(grid->Height(), 60);
+        QCOMPARE(std::count(grid->begin(), grid->end(), 0), 3600);
+    }
+    QVERIFY(state.statistics == Statistics{});
+    QCOMPARE(state.statistics.factor, 0.0);
+    QCOMPARE(int(state.neighbourhood), 0);
+    QCOMPARE(int(state.started), 0);
+    QCOMPARE(state.birth, RuleTable{});
+    QCOMPARE(state.survive, RuleTable{});
+    QVERIFY(!state.wrap);
 }
 
 void TestBoardState::firstRandomFillIsFixed()

@@ -28,8 +28,8 @@ std::uint64_t OneHash(const BitBoard &)
 BitBoard Numbered(int n)
 {
     BitBoard board;
-    board.rows[0] = std::uint64_t(n);
-    board.rows[59] = RowMask;
+    board.Row(0)[0] = std::uint64_t(n);
+    board.Row(59)[0] = RowMask;
     return board;
 }
 
