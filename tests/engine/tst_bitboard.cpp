@@ -1,6 +1,7 @@
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/random.h"
+#include "engine/step.h"
 #include "support/boardtext.h"
 #include "support/referencestep.h"
 
@@ -35,6 +36,10 @@ private slots:
     void drawnCases();
     void matchesPlainStep_data();
     void matchesPlainStep();
+    void anySize_data();
+    void anySize();
+    void gliderCrossesEdges_data();
+    void gliderCrossesEdges();
 };
 
 void TestBitBoard::bitOfCell_data()
@@ -188,6 +193,114 @@ void TestBitBoard::matchesPlainStep()
             QCOMPARE(counts.alive, std::uint32_t(expected.statistics.alive));
         }
     }
+}
+
+void TestBitBoard::anySize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("mode");
+    const QList<QPair<int, int>> sizes = {{10, 10}, {61, 37}, {64, 64}, {65, 130}, {1000, 3}, {3, 200}, {128, 11}};
+    for (const auto &[width, height] : sizes)
+        for (bool wrap : {false, true})
+            for (int mode : {int(EightCell), int(FourCell)})
+                QTest::addRow("%d x %d, %s, %s", width, height, wrap ? "wrapping" : "bounded",
+                              mode == EightCell ? "eight" : "four")
+                    << width << height << wrap << mode;
+}
+
+// Random boards and rules of any size, bounded and wrapping: the word step
+// and the generation step against the plain cell-by-cell step, several
+// generations each.
+void TestBitBoard::anySize()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(int, mode);
+    RandomSource random(std::uint64_t(width * 7919 + height * 31 + mode * 2 + wrap));
+    for (int trial = 0; trial < 6; ++trial) {
+        BoardState expected{};
+        expected.current = Grid(width, height);
+        expected.neighbourhood = Neighbourhood(mode);
+        expected.wrap = wrap;
+        const std::uint32_t density = 10 + 15 * std::uint32_t(trial);
+        for (auto &cell : expected.current)
+            cell = random.Below(100) < density ? 1 : 0;
+        for (int n = 0; n < 9; ++n) {
+            expected.birth[n] = static_cast<std::uint8_t>(random.Below(2));
+            expected.survive[n] = static_cast<std::uint8_t>(random.Below(2));
+        }
+        BoardState plain = expected;
+        const BitStepper stepper(expected.birth, expected.survive, expected.neighbourhood, wrap);
+        BitBoard bits = ToBits(expected.current);
+        for (int generation = 0; generation < 5; ++generation) {
+            ReferenceStep(expected);
+            StepGeneration(plain);
+            const StepCounts counts = stepper.Step(bits);
+            QVERIFY2(FromBits(bits) == expected.current, qPrintable(QString("generation %1").arg(generation)));
+            QVERIFY(plain.current == expected.current);
+            QCOMPARE(counts.births + counts.deaths, expected.statistics.changes);
+            QCOMPARE(counts.alive, expected.statistics.alive);
+            QCOMPARE(plain.statistics, expected.statistics);
+        }
+    }
+}
+
+void TestBitBoard::gliderCrossesEdges_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("glider"); // 3 x 3, rows joined by '/'
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    const QString southEast = ".x./..x/xxx";
+    const QString southWest = ".x./x../xxx";
+    const QString northEast = "xxx/..x/.x.";
+    const QString northWest = "xxx/x../.x.";
+    for (int side : {10, 61, 64, 65}) {
+        const int edge = side - 3;
+        QTest::addRow("%d, right edge", side) << side << southEast << edge << side / 2;
+        QTest::addRow("%d, bottom edge", side) << side << southWest << side / 2 << edge;
+        QTest::addRow("%d, left edge", side) << side << northWest << 0 << side / 2;
+        QTest::addRow("%d, top edge", side) << side << northEast << side / 2 << 0;
+        QTest::addRow("%d, bottom right corner", side) << side << southEast << edge << edge;
+        QTest::addRow("%d, top left corner", side) << side << northWest << 0 << 0;
+        QTest::addRow("%d, top right corner", side) << side << northEast << edge << 0;
+        QTest::addRow("%d, bottom left corner", side) << side << southWest << 0 << edge;
+    }
+}
+
+// On a square torus a glider moves one cell diagonally every 4 generations,
+// so it is back where it started after 4 x side generations, and nowhere
+// near before.
+void TestBitBoard::gliderCrossesEdges()
+{
+    QFETCH(int, side);
+    QFETCH(QString, glider);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    BoardState state{};
+    state.current = Grid(side, side);
+    state.wrap = true;
+    state.birth = TableOfCounts("3");
+    state.survive = TableOfCounts("23");
+    const QStringList rows = glider.split('/');
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (rows[row][column] == 'x')
+                state.current[state.current.Index(x + column, y + row)] = 1;
+    const Grid start = state.current;
+    BitBoard bits = ToBits(start);
+    const BitStepper stepper(state.birth, state.survive, EightCell, true);
+    for (int generation = 1; generation <= 4 * side; ++generation) {
+        StepGeneration(state);
+        const StepCounts counts = stepper.Step(bits);
+        QCOMPARE(int(counts.alive), 5);
+        QCOMPARE(int(state.statistics.alive), 5);
+        QCOMPARE(state.current == start, generation == 4 * side);
+    }
+    QVERIFY(FromBits(bits) == start);
 }
 
 QTEST_APPLESS_MAIN(TestBitBoard)

@@ -1,13 +1,20 @@
-// The generation step written plainly, cell by cell with bounds-tested reads,
-// to check the engine's faster step against.
+// The generation step written plainly, cell by cell with bounds-tested reads
+// (or, where the edges wrap, reads taken modulo the sides), to check the
+// engine's faster steps against.
 #pragma once
 
 #include "engine/boardstate.h"
 
 inline void ReferenceStep(BoardState &state)
 {
+    const int width = state.current.Width();
+    const int height = state.current.Height();
     auto at = [&](int x, int y) -> int {
-        return (x < 0 || y < 0 || x > 59 || y > 59) ? 0 : state.current[CellIndex(x, y)];
+        if (state.wrap) {
+            x = ((x % width) + width) % width;
+            y = ((y % height) + height) % height;
+        }
+        return (x < 0 || y < 0 || x >= width || y >= height) ? 0 : state.current[std::size_t(x) * height + y];
     };
     auto count = [&](int x, int y) -> int {
         if (state.neighbourhood == FourCell)
@@ -16,13 +23,13 @@ inline void ReferenceStep(BoardState &state)
             + at(x - 1, y + 1) + at(x - 1, y) + at(x - 1, y - 1);
     };
     Statistics &s = state.statistics;
-    Grid next;
+    Grid next(width, height);
     s.changes = 0;
-    for (int y = 0; y < 60; ++y) {
-        for (int x = 0; x < 60; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const int n = count(x, y);
-            const std::uint8_t c = state.current[CellIndex(x, y)];
-            std::uint8_t &out = next[CellIndex(x, y)];
+            const std::uint8_t c = state.current[std::size_t(x) * height + y];
+            std::uint8_t &out = next[std::size_t(x) * height + y];
             if (c == 0 && state.birth[n] == 1) {
                 out = 1;
                 s.births = WrappingAdd(s.births, 1);
@@ -38,14 +45,14 @@ inline void ReferenceStep(BoardState &state)
     }
     s.alive = 0;
     s.dead = 0;
-    for (int i = 0; i < CellCount; ++i) {
+    for (std::size_t i = 0; i < next.size(); ++i) {
         state.current[i] = next[i];
         if (next[i] == 1)
             ++s.alive;
         else
             ++s.dead;
     }
-    s.total = static_cast<std::uint16_t>(s.alive + s.dead);
+    s.total = s.alive + s.dead;
     s.factor = s.deaths > 0 ? double(s.births) / double(s.deaths) : 0.0;
     s.steps = WrappingAdd(s.steps, 1);
 }
