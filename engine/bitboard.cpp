@@ -18,6 +18,13 @@ void BitBoard::Set(int x, int y, bool alive)
 BitBoard ToBits(const Grid &grid)
 {
     BitBoard bits(grid.Width(), grid.Height());
+    CopyToBits(grid, bits);
+    return bits;
+}
+
+void CopyToBits(const Grid &grid, BitBoard &bits)
+{
+    std::fill(bits.Row(0), bits.Row(0) + bits.Words().size(), 0);
     const int stride = bits.Stride();
     for (int x = 0; x < grid.Width(); ++x) {
         const std::uint8_t *column = &grid[grid.Index(x, 0)];
@@ -27,7 +34,6 @@ BitBoard ToBits(const Grid &grid)
             if (column[y] != 0)
                 *word |= bit;
     }
-    return bits;
 }
 
 void CopyBits(const BitBoard &bits, Grid &grid)

@@ -46,8 +46,9 @@ constexpr std::uint64_t RowMask = (std::uint64_t{1} << BoardSize) - 1;
 BitBoard ToBits(const Grid &grid);
 // Cells of 0 and 1.
 Grid FromBits(const BitBoard &bits);
-// The same into a grid of the board's size, without allocating.
+// The same between a grid and a board of the same size, without allocating.
 void CopyBits(const BitBoard &bits, Grid &grid);
+void CopyToBits(const Grid &grid, BitBoard &bits);
 
 // What one generation changed, and the live cells after it.
 struct StepCounts {

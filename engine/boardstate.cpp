@@ -116,3 +116,8 @@ void ResizeBoards(BoardState &state, int width, int height)
     state.saved = Resized(state.saved, width, height);
     CountCells(state);
 }
+
+Topology TopologyOf(const BoardState &state)
+{
+    return {state.current.Width(), state.current.Height(), state.wrap};
+}

@@ -51,6 +51,15 @@ private:
     std::vector<std::uint8_t> cells_;
 };
 
+// A board's size and edges.
+struct Topology {
+    int width = BoardSize;
+    int height = BoardSize;
+    bool wrap = false; // the edges wrap around: a torus
+
+    friend bool operator==(const Topology &, const Topology &) = default;
+};
+
 // Indexed by a live-neighbour count 0..8; each entry is 0 or 1.
 using RuleTable = std::array<std::uint8_t, 9>;
 
@@ -113,6 +122,7 @@ void ApplyStartupDefaults(BoardState &state);
 // fit with its box centred as a pattern is placed (left and top rounding
 // down); the statistics' cell counts follow.
 void ResizeBoards(BoardState &state, int width, int height);
+Topology TopologyOf(const BoardState &state);
 // `grid` made width x height, its cells centred as ResizeBoards places them.
 Grid Resized(const Grid &grid, int width, int height);
 

@@ -109,12 +109,17 @@ void StepGeneration(BoardState &state)
         alive += next;
         grid[i] = next;
     }
-    Statistics &s = state.statistics;
+    CountGeneration(state.statistics, births, deaths, alive, static_cast<std::uint32_t>(cells));
+}
+
+void CountGeneration(Statistics &s, std::uint32_t births, std::uint32_t deaths, std::uint32_t alive,
+                     std::uint32_t cells)
+{
     s.changes = births + deaths;
     s.births = WrappingAdd(s.births, births);
     s.deaths = WrappingAdd(s.deaths, deaths);
     s.alive = alive;
-    s.dead = static_cast<std::uint32_t>(cells) - alive;
+    s.dead = cells - alive;
     s.total = s.alive + s.dead;
     s.factor = s.deaths > 0 ? static_cast<double>(s.births) / static_cast<double>(s.deaths) : 0.0;
     s.steps = WrappingAdd(s.steps, 1);

@@ -4,9 +4,11 @@
 #include "engine/step.h"
 
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 std::optional<int> PresetIndexOf(const Rule &rule)
 {
@@ -76,16 +78,22 @@ void Simulation::rememberStartPattern()
 
 StepOutcome Simulation::step()
 {
-    const Grid &board = state_.current;
+    Grid &board = state_.current;
     if (!history_ || !history_->Holds(board.Width(), board.Height()))
         history_ = std::make_unique<GenerationHistory>(board.Width(), board.Height());
+    if (bits_.Width() != board.Width() || bits_.Height() != board.Height())
+        bits_ = BitBoard(board.Width(), board.Height());
+    CopyToBits(board, bits_);
     // The board a generation starts from, the first time since the boards
     // were last forgotten.
     if (history_->Size() == 0)
-        history_->Record(state_.current, state_.statistics);
+        history_->Record(bits_, state_.statistics);
     const int periodBefore = history_->Period();
-    StepGeneration(state_);
-    history_->Record(state_.current, state_.statistics);
+    const StepCounts counts = stepper().Step(bits_);
+    CopyBits(bits_, board);
+    CountGeneration(state_.statistics, counts.births, counts.deaths, counts.alive,
+                    static_cast<std::uint32_t>(board.size()));
+    history_->Record(bits_, state_.statistics);
     emit boardChanged();
     statisticsUpdated();
 
@@ -97,6 +105,17 @@ StepOutcome Simulation::step()
     if (period >= 2 && period != periodBefore)
         outcome.newPeriod = period;
     return outcome;
+}
+
+const BitStepper &Simulation::stepper()
+{
+    const Rule rule = RuleOf(state_);
+    if (!stepper_ || rule != stepperRule_ || state_.wrap != stepperWraps_) {
+        stepper_.emplace(rule.birth, rule.survive, rule.neighbourhood, state_.wrap);
+        stepperRule_ = rule;
+        stepperWraps_ = state_.wrap;
+    }
+    return *stepper_;
 }
 
 bool Simulation::stepBack()
@@ -198,6 +217,22 @@ void Simulation::setNeighbourhood(Neighbourhood neighbourhood)
     });
 }
 
+void Simulation::setTopology(const Topology &topology)
+{
+    asOneStep(QStringLiteral("Board size"), [&] {
+        if (topology == TopologyOf(state_))
+            return;
+        const int width = std::clamp(topology.width, MinBoardSide, MaxBoardSide);
+        const int height = std::clamp(topology.height, MinBoardSide, MaxBoardSide);
+        if (width != state_.current.Width() || height != state_.current.Height())
+            ResizeBoards(state_, width, height);
+        state_.wrap = topology.wrap;
+        emit topologyChanged();
+        emit boardChanged();
+        cellsEdited();
+    });
+}
+
 void Simulation::load(const Pattern &pattern, const QString &name)
 {
     asOneStep(QStringLiteral("Load"), [&] { loadPattern(pattern, name); });
@@ -210,6 +245,13 @@ void Simulation::startWith(const Pattern &pattern, const QString &name)
 
 void Simulation::loadPattern(const Pattern &pattern, const QString &name)
 {
+    const Topology before = TopologyOf(state_);
+    if (pattern.grid.Width() != before.width || pattern.grid.Height() != before.height)
+        ResizeBoards(state_, pattern.grid.Width(), pattern.grid.Height());
+    if (pattern.topology)
+        state_.wrap = pattern.topology->wrap;
+    if (TopologyOf(state_) != before)
+        emit topologyChanged();
     clearBoard();
     state_.current = pattern.grid;
     if (pattern.rule) {
@@ -243,8 +285,9 @@ void Simulation::redo()
 
 UndoSnapshot Simulation::snapshot() const
 {
-    return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth, state_.survive,
-            state_.neighbourhood,   state_.started,       loadedName_};
+    return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth,
+            state_.survive,         state_.neighbourhood, state_.started,    state_.wrap,
+            loadedName_};
 }
 
 void Simulation::restore(const UndoSnapshot &snapshot)
@@ -256,6 +299,10 @@ void Simulation::restore(const UndoSnapshot &snapshot)
     state_.survive = snapshot.survive;
     state_.neighbourhood = snapshot.neighbourhood;
     state_.started = snapshot.started;
+    const Topology before = TopologyOf(state_);
+    state_.wrap = snapshot.wrap;
+    if (TopologyOf(state_) != before)
+        emit topologyChanged();
     emit ruleChanged();
     setLoadedName(snapshot.loadedName);
     emit boardChanged();
@@ -267,7 +314,32 @@ void Simulation::pushStep(const QString &text, UndoSnapshot before)
     UndoSnapshot after = snapshot();
     if (before == after)
         return;
-    undoStack_.push(new SimulationStep(*this, text, std::move(before), std::move(after)));
+    auto *step = new SimulationStep(*this, text, std::move(before), std::move(after));
+    fitUndoLimit(step->Bytes());
+    undoStack_.push(step);
+}
+
+void Simulation::fitUndoLimit(std::size_t bytes)
+{
+    const int limit = int(std::clamp<std::size_t>(UndoBudget / std::max<std::size_t>(bytes, 1), 1, UndoLimit));
+    if (limit == undoStack_.undoLimit())
+        return;
+    // The limit is set on an empty stack only: the newest steps that fit
+    // go back on it. The steps undone go anyway with the new step.
+    std::vector<SimulationStep *> kept;
+    std::size_t held = bytes;
+    for (int i = undoStack_.index() - 1; i >= 0 && int(kept.size()) + 1 < limit; --i) {
+        const auto *step = static_cast<const SimulationStep *>(undoStack_.command(i));
+        if (held + step->Bytes() > UndoBudget)
+            break;
+        held += step->Bytes();
+        kept.push_back(step->Clone());
+    }
+    const QSignalBlocker blocker(&undoStack_);
+    undoStack_.clear();
+    undoStack_.setUndoLimit(limit);
+    for (auto step = kept.rbegin(); step != kept.rend(); ++step)
+        undoStack_.push(*step);
 }
 
 void Simulation::openStep()

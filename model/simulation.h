@@ -5,6 +5,7 @@
 // it knows nothing of them.
 #pragma once
 
+#include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/history.h"
 #include "engine/random.h"
@@ -38,7 +39,10 @@ class Simulation : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int UndoLimit = 1000; // steps, about 2.2 KiB each
+    // Steps to undo: UndoLimit, or fewer where their boards would take more
+    // than UndoBudget (8 steps at 4096 x 4096).
+    static constexpr int UndoLimit = 1000; // about 2.2 KiB each at 60 x 60
+    static constexpr std::size_t UndoBudget = std::size_t{64} << 20;
 
     // Both boards empty, the rule "Game of life" with eight neighbours, every
     // counter of the run 0 and the cell counts those of the empty board.
@@ -49,6 +53,7 @@ public:
     // For tests that set cells up directly: nothing is signalled.
     BoardState &stateForTest() { return state_; }
     Rule rule() const { return RuleOf(state_); }
+    Topology topology() const { return TopologyOf(state_); }
     // The period of the board shown (see GenerationHistory::Period), 0 when
     // no repeat is known.
     int period() const;
@@ -93,11 +98,17 @@ public:
     // The rule (counts and neighbourhood) in force from the next generation.
     void setRule(const Rule &rule);
     void setNeighbourhood(Neighbourhood neighbourhood);
+    // The board's size (each side MinBoardSide..MaxBoardSide) and edges.
+    // Both boards keep the cells that still fit, centred; the generations
+    // remembered are forgotten and the cell counts follow the board.
+    void setTopology(const Topology &topology);
     // The pattern's cells become the board, with the counters of a run not
     // yet started; its rule, when it names one, becomes the rule in force;
     // `name` is shown in the caption. The start pattern stays as it was
     // until the next Start.
     void load(const Pattern &pattern, const QString &name);
+    // A pattern whose cells come on a board of another size, or with edges
+    // of their own (a rule's ":T" suffix), brings that size and those edges.
     // The same, but as the state the program starts in: not a step to undo.
     void startWith(const Pattern &pattern, const QString &name);
     void undo();
@@ -115,6 +126,7 @@ signals:
     // The statistics or the period have changed.
     void statisticsChanged();
     void ruleChanged();
+    void topologyChanged();
     // A load applied the rule its pattern names.
     void ruleLoaded(const Rule &rule);
     void captionChanged(const QString &caption);
@@ -144,11 +156,20 @@ private:
     // Tells the windows of new statistics, period and steps back.
     void statisticsUpdated();
     void undoStateUpdated();
+    // Makes room for a step of `bytes` within the budget.
+    void fitUndoLimit(std::size_t bytes);
+    const BitStepper &stepper();
 
     BoardState state_{};
     // The latest generations, for their period and to step back; made by the
     // first generation computed.
     std::unique_ptr<GenerationHistory> history_;
+    // The board in words while a generation is computed, and the step for
+    // the rule and edges in force (kept, so that a run allocates nothing).
+    BitBoard bits_;
+    std::optional<BitStepper> stepper_;
+    Rule stepperRule_;
+    bool stepperWraps_ = false;
     PopulationSeries series_;
     RandomSource random_;
     Stroke stroke_;

@@ -21,3 +21,13 @@ void SimulationStep::redo()
         simulation_.restore(after_);
     done_ = true;
 }
+
+std::size_t SimulationStep::Bytes() const
+{
+    return before_.current.Bytes() + before_.saved.Bytes() + after_.current.Bytes() + after_.saved.Bytes();
+}
+
+SimulationStep *SimulationStep::Clone() const
+{
+    return new SimulationStep(simulation_, text(), before_, after_);
+}

@@ -8,13 +8,14 @@
 #include <QString>
 #include <QUndoCommand>
 
+#include <cstddef>
 #include <cstdint>
 
 class Simulation;
 
 // The board, the start pattern and whether it belongs to the run, the
-// statistics, the rule and the neighbourhood, and the name of the pattern
-// loaded. Boards are kept one bit per cell.
+// statistics, the rule and the neighbourhood, the board's size and edges,
+// and the name of the pattern loaded. Boards are kept one bit per cell.
 struct UndoSnapshot {
     BitBoard current;
     BitBoard saved;
@@ -23,6 +24,7 @@ struct UndoSnapshot {
     RuleTable survive;
     Neighbourhood neighbourhood;
     std::uint8_t started;
+    bool wrap;
     QString loadedName;
 
     friend bool operator==(const UndoSnapshot &, const UndoSnapshot &) = default;
@@ -37,6 +39,11 @@ public:
 
     void undo() override;
     void redo() override;
+
+    // The memory its boards take.
+    std::size_t Bytes() const;
+    // The same step, for another stack.
+    SimulationStep *Clone() const;
 
 private:
     Simulation &simulation_;

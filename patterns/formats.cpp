@@ -20,7 +20,7 @@ public:
         parser_.Feed(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
     }
     bool Ended() const override { return parser_.Ended(); }
-    Pattern Finish() override { return Pattern{parser_.Finish(), std::nullopt}; }
+    Pattern Finish() override { return Pattern{parser_.Finish(), std::nullopt, std::nullopt}; }
 
 private:
     PatternParser parser_;

@@ -46,8 +46,11 @@ std::string LowerExtension(std::string_view fileName);
 PatternFormat DetectPastedFormat(std::string_view text);
 
 struct Pattern {
-    Grid grid{};
+    Grid grid{}; // the cells on the board they were placed on
     std::optional<Rule> rule; // none when the file names no rule
+    // The board's size and edges when the rule names them (":P60,60",
+    // ":T48,48"), which the grid then has.
+    std::optional<Topology> topology;
 
     friend bool operator==(const Pattern &, const Pattern &) = default;
 };

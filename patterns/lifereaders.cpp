@@ -75,7 +75,7 @@ private:
         state_ = State::LineStart;
     }
 
-    Pattern End() override { return Pattern{PlaceCells(), std::nullopt}; }
+    Pattern End() override { return Pattern{PlaceCells(), std::nullopt, std::nullopt}; }
 
     State state_ = State::LineStart;
     Number x_;
@@ -182,7 +182,7 @@ private:
         row_ = 0;
     }
 
-    Pattern End() override { return Pattern{PlaceCells(), rule_}; }
+    Pattern End() override { return Pattern{PlaceCells(), rule_, std::nullopt}; }
 
     State state_ = State::LineStart;
     std::string directive_; // the '#' line after the '#'

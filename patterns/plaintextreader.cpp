@@ -39,7 +39,7 @@ private:
         column_ = 0;
     }
 
-    Pattern End() override { return Pattern{PlaceCells(), std::nullopt}; }
+    Pattern End() override { return Pattern{PlaceCells(), std::nullopt, std::nullopt}; }
 
     std::int64_t row_ = 0;
     std::int64_t column_ = 0;

@@ -101,7 +101,7 @@ private:
             FailHeader();
         if (count_)
             FailDanglingCount();
-        return Pattern{grid_, rule_};
+        return Pattern{grid_, rule_, std::nullopt};
     }
 
     [[noreturn]] void FailHeader() const

@@ -14,7 +14,7 @@ namespace {
 // Loads `rows` at (left, top) as the state the program starts in.
 void Start(Simulation &simulation, const QString &rows, int left, int top, const QString &rule = "B3/S23")
 {
-    simulation.startWith({GridFromText(rows, left, top), ParseRule(rule.toStdString())}, "test.rle");
+    simulation.startWith({GridFromText(rows, left, top), ParseRule(rule.toStdString()), std::nullopt}, "test.rle");
 }
 
 // Everything an undo puts back and the windows show, as text.
@@ -163,7 +163,7 @@ void TestSimulation::everyKindOfStepUndoneAndRedone_data()
     QTest::newRow("neighbourhood") << Command([](Simulation &s) { s.setNeighbourhood(FourCell); })
                                    << "Neighbourhood";
     QTest::newRow("load") << Command([](Simulation &s) {
-        s.load({GridFromText("x.x", 1, 1), ParseRule("B2/S")}, "/tmp/seeds.rle");
+        s.load({GridFromText("x.x", 1, 1), ParseRule("B2/S"), std::nullopt}, "/tmp/seeds.rle");
     }) << "Load";
     QTest::newRow("two as one") << Command([](Simulation &s) {
         s.asOneStep("Both", [&] {
@@ -260,7 +260,7 @@ void TestSimulation::loadTakesPresetTables()
     Simulation simulation;
     QSignalSpy loaded(&simulation, &Simulation::ruleLoaded);
     QSignalSpy caption(&simulation, &Simulation::captionChanged);
-    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V")}, "/some/where/walls.rle");
+    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V"), std::nullopt}, "/some/where/walls.rle");
     QCOMPARE(TableText(simulation.state().birth), QString("000011111"));
     QCOMPARE(TableText(simulation.state().survive), QString("001111000"));
     QCOMPARE(simulation.state().neighbourhood, FourCell);
@@ -272,7 +272,7 @@ void TestSimulation::loadTakesPresetTables()
     QCOMPARE(int(simulation.state().statistics.alive), 1);
 
     // A pattern without a rule keeps the rule in force.
-    simulation.load({GridFromText("x", 6, 6), std::nullopt}, "plain.life");
+    simulation.load({GridFromText("x", 6, 6), std::nullopt, std::nullopt}, "plain.life");
     QCOMPARE(simulation.state().neighbourhood, FourCell);
     QCOMPARE(loaded.size(), 1);
 }

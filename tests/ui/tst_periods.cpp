@@ -25,7 +25,7 @@ QString Observed()
 void Load(const QString &rows, int left, int top)
 {
     Run().stop();
-    Model().startWith(Pattern{GridFromText(rows, left, top), std::nullopt}, "pattern.cells");
+    Model().startWith(Pattern{GridFromText(rows, left, top), std::nullopt, std::nullopt}, "pattern.cells");
 }
 
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})

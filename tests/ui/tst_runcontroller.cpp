@@ -48,7 +48,7 @@ void TestRunController::notices()
     QFETCH(QString, notice);
     QFETCH(int, generations);
     Simulation simulation;
-    simulation.startWith({GridFromText(rows, 20, 20), std::nullopt}, "test.life");
+    simulation.startWith({GridFromText(rows, 20, 20), std::nullopt, std::nullopt}, "test.life");
     RunController run(simulation);
     run.setNotifyStable(stable);
     run.setNotifyRepeat(repeat);
@@ -71,7 +71,7 @@ void TestRunController::notices()
 void TestRunController::noticeToldOnce()
 {
     Simulation simulation;
-    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt}, "blinker.life");
+    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt, std::nullopt}, "blinker.life");
     RunController run(simulation);
     run.setNotifyRepeat(true);
     QSignalSpy notices(&run, &RunController::notice);
@@ -89,7 +89,7 @@ void TestRunController::noticeToldOnce()
 void TestRunController::singleStep()
 {
     Simulation simulation;
-    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt}, "blinker.life");
+    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt, std::nullopt}, "blinker.life");
     RunController run(simulation);
     QSignalSpy running(&run, &RunController::runningChanged);
     run.stepOnce();
@@ -117,7 +117,7 @@ void TestRunController::singleStep()
 void TestRunController::startRemembersOnce()
 {
     Simulation simulation;
-    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt}, "blinker.life");
+    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt, std::nullopt}, "blinker.life");
     RunController run(simulation);
     run.toggleRun();
     QCOMPARE(int(simulation.state().started), 1);
@@ -149,7 +149,7 @@ void TestRunController::commandsPause()
     QFETCH(Command, command);
     QFETCH(int, steps);
     Simulation simulation;
-    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt}, "blinker.life");
+    simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt, std::nullopt}, "blinker.life");
     simulation.toggleCell(0, 0);
     RunController run(simulation);
     run.toggleRun();
