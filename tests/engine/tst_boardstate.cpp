@@ -33,6 +33,11 @@ private slots:
     void randomSourceIsPortable();
     void saveAndRestoreCopyBoards();
     void resetStatisticsAndDefaults();
+    void resized_data();
+    void resized();
+    void wrappingReads_data();
+    void wrappingReads();
+    void otherSizes();
 };
 
 // A fresh record is all zero, as the program's is at start-up: 60 x 60
@@ -192,6 +197,95 @@ void TestBoardState::resetStatisticsAndDefaults()
     QCOMPARE(int(state.started), 0);
     QCOMPARE(state.birth, (RuleTable{0, 0, 0, 1, 0, 0, 0, 0, 0}));
     QCOMPARE(state.survive, (RuleTable{0, 0, 1, 1, 0, 0, 0, 0, 0}));
+}
+
+void TestBoardState::resized_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("cells"); // x,y on the old board
+    QTest::addColumn<int>("newSide");
+    QTest::addColumn<QString>("moved"); // where they are now, those that stayed
+    QTest::newRow("larger by 2") << 10 << "0,0 9,9" << 12 << "1,1 10,10";
+    QTest::newRow("larger by 3: left and top round down") << 10 << "0,0 9,9" << 13 << "1,1 10,10";
+    QTest::newRow("smaller by 2") << 12 << "0,0 1,1 10,10 11,11" << 10 << "0,0 9,9";
+    QTest::newRow("smaller by 3: left and top round down") << 13 << "1,1 2,2 11,11 12,12" << 10 << "0,0 9,9";
+    QTest::newRow("the same") << 10 << "3,4" << 10 << "3,4";
+}
+
+// Both boards keep what still fits, centred.
+void TestBoardState::resized()
+{
+    QFETCH(int, side);
+    QFETCH(QString, cells);
+    QFETCH(int, newSide);
+    QFETCH(QString, moved);
+    auto grid = [](int size, const QString &list) {
+        Grid g(size, size);
+        for (const QString &cell : list.split(' ')) {
+            const QStringList xy = cell.split(',');
+            g[g.Index(xy[0].toInt(), xy[1].toInt())] = 1;
+        }
+        return g;
+    };
+    state.current = grid(side, cells);
+    state.saved = grid(side, cells);
+    ResizeBoards(state, newSide, side == newSide ? side : newSide);
+    QVERIFY(state.current == grid(newSide, moved));
+    QVERIFY(state.saved == grid(newSide, moved));
+    QCOMPARE(int(state.statistics.total), newSide * newSide);
+    QCOMPARE(int(state.statistics.alive), int(moved.split(' ').size()));
+}
+
+void TestBoardState::wrappingReads_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("expected");
+    // On a 12 x 10 torus with the cells (11, 9) and (0, 0) alive.
+    QTest::newRow("left of the first column") << -1 << 9 << 1;
+    QTest::newRow("above the first row") << 11 << -1 << 1;
+    QTest::newRow("past the corner") << 12 << 10 << 1;
+    QTest::newRow("twice round") << 23 << 19 << 1;
+    QTest::newRow("inside") << 5 << 5 << 0;
+    QTest::newRow("next to the corner") << 12 << 9 << 0;
+}
+
+void TestBoardState::wrappingReads()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, expected);
+    state.current = Grid(12, 10);
+    state.current[state.current.Index(11, 9)] = 1;
+    state.current[state.current.Index(0, 0)] = 1;
+    state.wrap = true;
+    QCOMPARE(int(CellAt(state, x, y)), expected);
+    // Toggling stays on the board: a position off it changes nothing.
+    const Grid before = state.current;
+    ToggleCell(state, x + 100, y);
+    QVERIFY(state.current == before);
+}
+
+// Other sizes: the counters count the board, Random seed scatters a tenth
+// of its area, cell (x, y) is at x * height + y.
+void TestBoardState::otherSizes()
+{
+    state.current = Grid(130, 17);
+    state.saved = Grid(130, 17);
+    ResetStatistics(state);
+    QCOMPARE(int(state.statistics.total), 2210);
+    QCOMPARE(int(state.statistics.dead), 2210);
+    RandomFill(state, random);
+    const int alive = int(std::count(state.current.begin(), state.current.end(), 1));
+    QVERIFY2(alive > 190 && alive <= 221, qPrintable(QString::number(alive)));
+    ToggleCell(state, 129, 16);
+    ToggleCell(state, 129, 16);
+    state.current.fill(0);
+    ToggleCell(state, 2, 5);
+    QCOMPARE(int(state.current[2 * 17 + 5]), 1);
+    CountCells(state);
+    QCOMPARE(int(state.statistics.alive), 1);
+    QCOMPARE(int(state.statistics.total), 2210);
 }
 
 QTEST_APPLESS_MAIN(TestBoardState)

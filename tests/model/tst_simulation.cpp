@@ -50,6 +50,9 @@ private slots:
     void presetIndex_data();
     void presetIndex();
     void startPattern();
+    void boardSize();
+    void wrappingRun();
+    void largeBoardUndoKeepsWithinBudget();
 };
 
 void TestSimulation::startUp()
@@ -318,6 +321,78 @@ void TestSimulation::startPattern()
     QCOMPARE(simulation.state().statistics.steps, 0);
     simulation.newGame();
     QCOMPARE(LiveCells(simulation.state().saved), 0);
+}
+
+// A new size keeps the cells that fit, centred, on both boards; it is one
+// step, and the statistics count the new board.
+void TestSimulation::boardSize()
+{
+    Simulation simulation;
+    Start(simulation, ".x./..x/xxx", 0, 0);
+    simulation.rememberStartPattern();
+    QSignalSpy topology(&simulation, &Simulation::topologyChanged);
+    simulation.setTopology({101, 80, true});
+    const BoardState &state = simulation.state();
+    QCOMPARE(state.current.Width(), 101);
+    QCOMPARE(state.current.Height(), 80);
+    QVERIFY(state.wrap);
+    QCOMPARE(QString::fromStdString(RowsOf(state.current, 20, 10, 3, 3)), QString(".x./..x/xxx"));
+    QCOMPARE(QString::fromStdString(RowsOf(state.saved, 20, 10, 3, 3)), QString(".x./..x/xxx"));
+    QCOMPARE(int(state.statistics.total), 8080);
+    QCOMPARE(int(state.statistics.alive), 5);
+    QCOMPARE(topology.size(), 1);
+    QCOMPARE(simulation.undoStack()->undoText(), QString("Board size"));
+
+    // Smaller again: what lies outside goes.
+    simulation.setTopology({10, 10, false});
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 10, 10)),
+             QString("........../........../........../........../........../"
+                     "........../........../........../........../.........."));
+    simulation.undo();
+    simulation.undo();
+    QCOMPARE(simulation.topology(), Topology{});
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 3, 3)), QString(".x./..x/xxx"));
+    QCOMPARE(int(simulation.state().statistics.total), 3600);
+    QCOMPARE(topology.size(), 4);
+
+    // The same size and edges again change nothing.
+    simulation.setTopology({60, 60, false});
+    QCOMPARE(simulation.undoStack()->index(), 0);
+}
+
+// On a 10 x 10 torus a glider leaving at the bottom right comes back at the
+// top left, and after 40 generations it is where it started.
+void TestSimulation::wrappingRun()
+{
+    Simulation simulation;
+    Grid glider(10, 10);
+    for (const auto &[x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
+        glider[glider.Index(x, y)] = 1;
+    simulation.load({glider, std::nullopt, Topology{10, 10, true}}, "glider.rle");
+    QCOMPARE(simulation.topology(), (Topology{10, 10, true}));
+    const Grid start = simulation.state().current;
+    for (int generation = 1; generation <= 40; ++generation) {
+        simulation.step();
+        QCOMPARE(int(simulation.state().statistics.alive), 5);
+        if (generation == 28)
+            QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 7, 7, 3, 3)), QString(".x./..x/xxx"));
+    }
+    QVERIFY(simulation.state().current == start);
+    QCOMPARE(simulation.period(), 40);
+}
+
+// At 4096 x 4096 a step's boards take 8 MiB: the stack keeps the newest 8.
+void TestSimulation::largeBoardUndoKeepsWithinBudget()
+{
+    Simulation simulation;
+    simulation.setTopology({4096, 4096, false});
+    for (int i = 0; i < 10; ++i)
+        simulation.toggleCell(i, 0);
+    QCOMPARE(simulation.undoStack()->count(), 8);
+    for (int i = 0; i < 8; ++i)
+        simulation.undo();
+    QVERIFY(!simulation.canUndo());
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 4, 1)), QString("xx.."));
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

@@ -30,7 +30,7 @@ std::string RowsOf(const Grid &grid, int left, int top, int width, int height)
         if (y > top)
             text += '/';
         for (int x = left; x < left + width; ++x)
-            text += grid[CellIndex(x, y)] ? 'x' : '.';
+            text += grid.Contains(x, y) && grid[grid.Index(x, y)] ? 'x' : '.';
     }
     return text;
 }

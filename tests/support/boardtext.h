@@ -17,7 +17,8 @@ Grid GridFromRows(std::initializer_list<std::string_view> rows, int left = 0, in
 Grid GridFromText(const QString &rows, int left = 0, int top = 0);
 
 // The board's rows in `left`..`left + width - 1`, `top`..`top + height - 1`
-// as "x" and "." joined by "/", for readable comparisons.
+// as "x" and "." joined by "/", for readable comparisons (cells off the
+// board as ".").
 std::string RowsOf(const Grid &grid, int left, int top, int width, int height);
 
 int LiveCells(const Grid &grid);
