@@ -292,6 +292,7 @@ UndoSnapshot Simulation::snapshot() const
 
 void Simulation::restore(const UndoSnapshot &snapshot)
 {
+    const Topology before = TopologyOf(state_);
     state_.current = FromBits(snapshot.current);
     state_.saved = FromBits(snapshot.saved);
     state_.statistics = snapshot.statistics;
@@ -299,7 +300,6 @@ void Simulation::restore(const UndoSnapshot &snapshot)
     state_.survive = snapshot.survive;
     state_.neighbourhood = snapshot.neighbourhood;
     state_.started = snapshot.started;
-    const Topology before = TopologyOf(state_);
     state_.wrap = snapshot.wrap;
     if (TopologyOf(state_) != before)
         emit topologyChanged();

@@ -345,6 +345,13 @@ void MainWindow::connectModel()
 {
     connect(&simulation_, &Simulation::boardChanged, this,
             [this] { PaintCells(*board, simulation_.state().current); });
+    // Another size is drawn afresh, at the scale it fits.
+    connect(&simulation_, &Simulation::topologyChanged, this, [this] {
+        const Grid &cells = simulation_.state().current;
+        layout_ = LayoutFor(cells.Width(), cells.Height());
+        PaintBackground(*board);
+        PaintCells(*board, cells);
+    });
     connect(&simulation_, &Simulation::statisticsChanged, this, &MainWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &MainWindow::showRule);
     connect(&simulation_, &Simulation::captionChanged, this, &MainWindow::showCaption);
@@ -473,7 +480,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // another button's press is a step of its own, or part of the stroke going.
 void MainWindow::pressBoard(Qt::MouseButton button, int x, int y)
 {
-    const QPoint cell = CellFromPixel(x, y);
+    const QPoint cell = CellFromPixel(layout_, x, y);
     if (button == Qt::LeftButton)
         simulation_.beginStroke(cell.x(), cell.y());
     else
@@ -482,9 +489,9 @@ void MainWindow::pressBoard(Qt::MouseButton button, int x, int y)
 
 void MainWindow::moveOverBoard(int x, int y)
 {
-    const QPoint passed = PointerCell(x, y);
+    const QPoint passed = PointerCell(layout_, x, y);
     simulation_.continueStroke(passed.x(), passed.y());
-    const QPoint cell = CellFromPixel(x, y);
+    const QPoint cell = CellFromPixel(layout_, x, y);
     const int count = CountNeighbours(simulation_.state(), cell.x(), cell.y());
     showPanel(CoordinatesPanel, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
     showPanel(NeighboursPanel, QStringLiteral("Neighbours: %1").arg(count));

@@ -3,6 +3,7 @@
 // model and the run signal and passes the user's gestures on to them.
 #pragma once
 
+#include "view/boardpicture.h"
 #include "view/imagecontrol.h"
 
 #include <QAction>
@@ -115,4 +116,5 @@ private:
 
     Simulation &simulation_;
     RunController &run_;
+    BoardLayout layout_; // where the cells lie in the board's picture
 };

@@ -1,7 +1,10 @@
 // The board picture: 601 x 601 pixels in the screen's 32-bit format, held by
-// an image control. Cell (x, y) is the 9 x 9 square at pixels 10x+1..10x+9,
-// 10y+1..10y+9; pixel rows and columns 0, 10, ..., 600 keep the background
-// colour and form the grid.
+// an image control. On the 60 x 60 board, cell (x, y) is the 9 x 9 square at
+// pixels 10x+1..10x+9, 10y+1..10y+9; pixel rows and columns 0, 10, ..., 600
+// keep the background colour and form the grid. Other boards are drawn at
+// the largest whole number of pixels a cell that fits, centred, with grid
+// lines where a cell has 4 pixels or more; a board wider or taller than 600
+// cells has several cells share a pixel, dark if any of them is alive.
 #pragma once
 
 #include "engine/boardstate.h"
@@ -10,6 +13,20 @@
 #include <QRgb>
 
 class ImageControl;
+
+// Where the cells of a width x height board lie in the picture.
+struct BoardLayout {
+    int width = BoardSize;
+    int height = BoardSize;
+    int pixels = 10; // a cell's side in pixels, its grid line included
+    int cells = 1;   // cells a pixel's side, where one pixel shows several
+    int left = 0;    // the picture's column and row of cell (0, 0)'s
+    int top = 0;     // square, its grid line included
+
+    bool GridLines() const { return pixels >= 4; }
+};
+
+BoardLayout LayoutFor(int width, int height);
 
 constexpr int PictureSize = 601;
 constexpr QRgb BackgroundColour = qRgb(230, 230, 230);
@@ -20,13 +37,15 @@ constexpr QRgb DeadColour = qRgb(255, 255, 255);
 void PrepareBoardImage(ImageControl &board);
 // Fills the whole picture with the background colour.
 void PaintBackground(ImageControl &board);
-// Shows all 3600 cells from `cells`: the squares that show another colour
-// are painted and repainted on screen, the others left alone.
+// Shows every cell of `cells`: the squares that show another colour are
+// painted and repainted on screen, the others left alone.
 void PaintCells(ImageControl &board, const Grid &cells);
 // The cell under a pointer position in the Board control's pixels; positions
 // outside the control give positions off the board.
 QPoint CellFromPixel(int x, int y);
+QPoint CellFromPixel(const BoardLayout &layout, int x, int y);
 // The same rounded down also left of and above the board, where
 // CellFromPixel gives the first column or row to the nine pixels nearest to
 // it: what a stroke of the pointer paints.
 QPoint PointerCell(int x, int y);
+QPoint PointerCell(const BoardLayout &layout, int x, int y);

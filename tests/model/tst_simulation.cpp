@@ -253,6 +253,16 @@ void TestSimulation::strokeIsOneStep()
     QCOMPARE(simulation.undoStack()->count(), 1);
     simulation.undo();
     QCOMPARE(LiveCells(simulation.state().current), 0);
+
+    // A press whose release never came (a dialog took it) is finished by the
+    // next press: two strokes, two steps.
+    simulation.beginStroke(0, 0);
+    simulation.beginStroke(9, 9);
+    simulation.finishStroke();
+    QCOMPARE(simulation.undoStack()->count(), 2);
+    simulation.undo();
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 1, 1)), QString("x"));
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 9, 9, 1, 1)), QString("."));
 }
 
 // A pattern's rule that a built-in rule has in the counts its neighbourhood
@@ -263,15 +273,15 @@ void TestSimulation::loadTakesPresetTables()
     Simulation simulation;
     QSignalSpy loaded(&simulation, &Simulation::ruleLoaded);
     QSignalSpy caption(&simulation, &Simulation::captionChanged);
-    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V"), std::nullopt}, "/some/where/walls.rle");
+    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V"), std::nullopt}, "/some/where/walls.v2.rle");
     QCOMPARE(TableText(simulation.state().birth), QString("000011111"));
     QCOMPARE(TableText(simulation.state().survive), QString("001111000"));
     QCOMPARE(simulation.state().neighbourhood, FourCell);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(TableText(loaded.first().first().value<Rule>().birth), QString("000010000"));
     QCOMPARE(caption.size(), 1);
-    QCOMPARE(caption.first().first().toString(), QString("Tessaly - [walls.rle]"));
-    QCOMPARE(simulation.patternName(), QString("walls"));
+    QCOMPARE(caption.first().first().toString(), QString("Tessaly - [walls.v2.rle]"));
+    QCOMPARE(simulation.patternName(), QString("walls.v2"));
     QCOMPARE(int(simulation.state().statistics.alive), 1);
 
     // A pattern without a rule keeps the rule in force.

@@ -42,6 +42,8 @@ private slots:
     void screenShowsPictureUnscaled();
     void finePictureShownWhole();
     void changedCellsShowAsAWholeRepaint();
+    void otherSizes_data();
+    void otherSizes();
 };
 
 void TestBoardPicture::emptyBoard_data()
@@ -193,6 +195,51 @@ void TestBoardPicture::changedCellsShowAsAWholeRepaint()
         const QImage shown = board->screen()->grabWindow(board->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, fresh.picture.copy(0, 0, 600, 600));
     }
+}
+
+void TestBoardPicture::otherSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QRect>("square"); // where that cell shows, grid line left out
+    QTest::addColumn<QPoint>("background"); // a pixel that stays background
+    QTest::addColumn<bool>("gridLines");
+    QTest::newRow("10 x 10: 60 pixels a cell")
+        << 10 << 10 << QPoint(9, 0) << QRect(541, 1, 59, 59) << QPoint(540, 30) << true;
+    QTest::newRow("61 x 37: 9 pixels, centred")
+        << 61 << 37 << QPoint(3, 2) << QRect(53, 152, 8, 8) << QPoint(10, 10) << true;
+    QTest::newRow("600 x 10: one pixel, no grid")
+        << 600 << 10 << QPoint(599, 9) << QRect(599, 304, 1, 1) << QPoint(0, 294) << false;
+    QTest::newRow("200 x 200: 3 pixels, no grid")
+        << 200 << 200 << QPoint(1, 1) << QRect(3, 3, 3, 3) << QPoint(0, 600) << false;
+    QTest::newRow("4096 x 4096: 7 cells a pixel")
+        << 4096 << 4096 << QPoint(4095, 4095) << QRect(592, 592, 1, 1) << QPoint(6, 6) << false;
+}
+
+// Boards of other sizes are drawn at the scale that fits, centred, and a
+// pixel maps back to the cell it shows.
+void TestBoardPicture::otherSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QPoint, cell);
+    QFETCH(QRect, square);
+    QFETCH(QPoint, background);
+    QFETCH(bool, gridLines);
+    Grid cells(width, height);
+    cells[cells.Index(cell.x(), cell.y())] = 1;
+    Paint(cells);
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            QCOMPARE(PixelAt(x, y), Live);
+    QCOMPARE(PixelAt(square.left() - 1, square.top()), gridLines ? GridLine : Dead);
+    QCOMPARE(PixelAt(background.x(), background.y()), GridLine);
+    const BoardLayout layout = LayoutFor(width, height);
+    const QPoint found = CellFromPixel(layout, square.center().x(), square.center().y());
+    QCOMPARE(found.x() / layout.cells, cell.x() / layout.cells);
+    QCOMPARE(found.y() / layout.cells, cell.y() / layout.cells);
+    QCOMPARE(LiveCells(cells), 1);
 }
 
 QTEST_MAIN(TestBoardPicture)
