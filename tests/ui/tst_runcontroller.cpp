@@ -16,6 +16,7 @@ private slots:
     void notices();
     void noticeToldOnce();
     void singleStep();
+    void stepWhileRunningKeepsCountdown();
     void startRemembersOnce();
     void commandsPause_data();
     void commandsPause();
@@ -111,6 +112,22 @@ void TestRunController::singleStep()
     run.toggleRun();
     run.tick();
     run.tick();
+    QVERIFY(run.isRunning());
+}
+
+// While running, a single step comes with the tick already due: the timer
+// is not started again.
+void TestRunController::stepWhileRunningKeepsCountdown()
+{
+    Simulation simulation;
+    RunController run(simulation);
+    run.setInterval(1000);
+    run.toggleRun();
+    QTest::qWait(200);
+    const int before = run.timer().remainingTime();
+    run.stepOnce();
+    QVERIFY2(run.timer().remainingTime() <= before,
+             qPrintable(QString("%1 ms left, %2 before").arg(run.timer().remainingTime()).arg(before)));
     QVERIFY(run.isRunning());
 }
 
