@@ -41,6 +41,7 @@ private slots:
     void shortcutsWorkInStatisticsWindow();
     void noShortcutsUnderModalWindow();
     void ruleListByKeyboard();
+    void presetKeepsNeighbourhood();
 
 private:
     QTemporaryDir dir_;
@@ -546,6 +547,21 @@ void TestMainWindow::ruleListByKeyboard()
     QTest::keyClick(Window()->neighbourhoodList, Qt::Key_Down);
     QCOMPARE(State().neighbourhood, FourCell);
     QCOMPARE(State().birth, PresetTable[2].birth);
+}
+
+// A rule from the list changes the counts only: the neighbourhood chosen
+// stays.
+void TestMainWindow::presetKeepsNeighbourhood()
+{
+    Program program;
+    Window()->neighbourhoodList->setCurrentIndex(1);
+    Window()->chooseNeighbourhood(1);
+    Window()->ruleList->setCurrentIndex(4);
+    Window()->chooseRule(4);
+    QCOMPARE(State().neighbourhood, FourCell);
+    QCOMPARE(Window()->neighbourhoodList->currentIndex(), 1);
+    QCOMPARE(Window()->ruleList->currentText(), QString("Seeds [/2]"));
+    QCOMPARE(TableText(State().birth), QString("001000000"));
 }
 
 QTEST_MAIN(TestMainWindow)
