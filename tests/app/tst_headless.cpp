@@ -348,7 +348,9 @@ void TestHeadless::fileErrors_data()
     QTest::newRow("fault in the file") << QByteArray("#C c\nx = 3, y = 3\n2o%\n") << QStringList{"p.rle"}
                                        << QByteArray("RLE line 3: unexpected character '%'.");
     QTest::newRow("too large") << QByteArray("x = 120, y = 80, rule = B3/S23\n120o!\n") << QStringList{"p.rle"}
-                               << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 60 \xC3\x97 60.");
+                               << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 60 \xC3\x97 60.\n"
+                                             "With --size fit the board grows to hold the pattern, up to 4096 \xC3\x97 "
+                                             "4096 cells.");
     QTest::newRow("rule the board cannot run") << QByteArray("x = 1, y = 1, rule = 23/3/3\no!\n")
                                                << QStringList{"p.rle"}
                                                << QByteArray("The rule \"23/3/3\" is not a two-state life-like rule.");
