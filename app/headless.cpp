@@ -23,8 +23,8 @@
 namespace {
 
 constexpr std::string_view Synopsis =
-    "Usage: tessaly --headless [--rule RULE] [--generations N] [--csv FILE]\n"
-    "                          [--output FILE] [--stop-on-repeat] PATTERN\n";
+    "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
+    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] PATTERN\n";
 
 constexpr std::string_view Details =
     "Runs the pattern file PATTERN (any file the window loads) without windows\n"
@@ -34,12 +34,20 @@ constexpr std::string_view Details =
     "found\".\n"
     "  --rule RULE       B3/S23 or 23/3, with V at the end for the four\n"
     "                    orthogonal neighbours (default: the file's own rule,\n"
-    "                    else Game of Life)\n"
+    "                    else Game of Life); a suffix :PW,H (bounded) or :TW,H\n"
+    "                    (a torus) names the board as well\n"
+    "  --size WxH|fit    the board: W x H cells (10 to 4096 each), or \"fit\",\n"
+    "                    the smallest board of at least 60 x 60 that holds the\n"
+    "                    pattern (default: the board a suffix of --rule or of\n"
+    "                    the file's rule names, else 60 x 60)\n"
+    "  --wrap            the board's edges wrap around (a torus)\n"
     "  --generations N   how many generations to compute (default 100)\n"
     "  --csv FILE        write generation,alive,births,deaths,changes for\n"
     "                    every generation to FILE (\"-\": standard output)\n"
     "  --output FILE     write the last board to FILE: RLE for a name ending\n"
-    "                    in .rle, else the program's own format\n"
+    "                    in .rle (with :PW,H or :TW,H unless the board is 60 x 60\n"
+    "                    and bounded), else the program's own format (60 x 60\n"
+    "                    boards only)\n"
     "  --stop-on-repeat  end at the first board seen before\n"
     "  --help            show this text\n";
 
@@ -51,8 +59,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The board --size asks for: W x H cells, or the smallest that holds the
+// pattern.
+struct Size {
+    bool fit = false;
+    int width = BoardSize;
+    int height = BoardSize;
+};
+
 struct Options {
     std::optional<Rule> rule;
+    std::optional<Topology> ruleBoard; // the suffix of --rule
+    std::string ruleText;
+    std::optional<Size> size;
+    bool wrap = false;
     std::uint64_t generations = DefaultGenerations;
     std::optional<std::string> csv;
     std::optional<std::string> output;
@@ -66,6 +86,8 @@ struct Options {
 enum OptionCode : int {
     HeadlessCode = 256,
     RuleCode,
+    SizeCode,
+    WrapCode,
     GenerationsCode,
     CsvCode,
     OutputCode,
@@ -76,6 +98,8 @@ enum OptionCode : int {
 const option LongOptions[] = {
     {"headless", no_argument, nullptr, HeadlessCode},
     {"rule", required_argument, nullptr, RuleCode},
+    {"size", required_argument, nullptr, SizeCode},
+    {"wrap", no_argument, nullptr, WrapCode},
     {"generations", required_argument, nullptr, GenerationsCode},
     {"csv", required_argument, nullptr, CsvCode},
     {"output", required_argument, nullptr, OutputCode},
@@ -124,13 +148,37 @@ std::uint64_t GenerationsFrom(std::string_view text)
     return value;
 }
 
-Rule RuleFrom(std::string_view text)
+BoardRule RuleFrom(std::string_view text)
 {
     try {
-        return ParseRule(text);
+        return ParseBoardRule(text);
     } catch (const FileError &error) {
         throw UsageError(messagetext::WithFullStop(error.what()));
     }
+}
+
+// "fit", or "WxH" with each side MinBoardSide..MaxBoardSide.
+Size SizeFrom(std::string_view text)
+{
+    if (text == "fit")
+        return Size{true, BoardSize, BoardSize};
+    const auto side = [&](std::string_view digits) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || value < MinBoardSide
+            || value > MaxBoardSide)
+            return 0;
+        return value;
+    };
+    const auto cross = text.find_first_of("xX");
+    if (cross != std::string_view::npos) {
+        const int width = side(text.substr(0, cross));
+        const int height = side(text.substr(cross + 1));
+        if (width && height)
+            return Size{false, width, height};
+    }
+    throw UsageError("--size takes WxH (" + std::to_string(MinBoardSide) + " to " + std::to_string(MaxBoardSide)
+                     + " cells a side) or fit, not " + Quoted(text) + ".");
 }
 
 std::string FileNameFrom(int code, const char *text)
@@ -157,8 +205,18 @@ Options ParseOptions(int argc, char **argv)
         switch (code) {
         case HeadlessCode:
             break;
-        case RuleCode:
-            options.rule = RuleFrom(optarg);
+        case RuleCode: {
+            const BoardRule rule = RuleFrom(optarg);
+            options.rule = rule.rule;
+            options.ruleBoard = rule.topology;
+            options.ruleText = optarg;
+            break;
+        }
+        case SizeCode:
+            options.size = SizeFrom(optarg);
+            break;
+        case WrapCode:
+            options.wrap = true;
             break;
         case GenerationsCode:
             options.generations = GenerationsFrom(optarg);
@@ -191,6 +249,10 @@ Options ParseOptions(int argc, char **argv)
         patterns.emplace_back(argv[i]);
     if (options.help)
         return options;
+    if (options.ruleBoard && (options.size || options.wrap)) {
+        throw UsageError("--rule " + Quoted(options.ruleText)
+                         + " names the board; --size and --wrap cannot be given with it.");
+    }
     if (patterns.empty())
         throw UsageError("no pattern file named.");
     if (patterns.size() > 1)
@@ -256,9 +318,9 @@ std::uint32_t AliveCells(const BitBoard &board)
 // one comes back: the first repeat, at generation g with period k, is the
 // one whose board equals that of g - k, and as no board came back before g,
 // g - k is the first generation of the cycle.
-Outcome Run(BitBoard &board, const Rule &rule, const Options &options, CsvWriter *csv)
+Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
 {
-    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood);
+    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood, wrap);
     GenerationHistory history(board.Width(), board.Height());
     const Statistics unused{};
 
@@ -297,9 +359,26 @@ std::string Summary(const Outcome &outcome)
     return line + "\n";
 }
 
+// Where the pattern goes: --size, else the board --rule names, else the
+// file's own suffix or 60 x 60.
+Placement PlacementOf(const Options &options)
+{
+    if (options.size)
+        return Placement{options.size->width, options.size->height, options.size->fit, false};
+    if (options.ruleBoard)
+        return Placement{options.ruleBoard->width, options.ruleBoard->height, false, false};
+    return Placement{};
+}
+
 int Execute(const Options &options, std::ostream &out)
 {
-    const Pattern pattern = ReadPatternAny(options.pattern);
+    const Pattern pattern = ReadPatternAny(options.pattern, PlacementOf(options));
+    // The edges: --wrap, else those of the suffix that named the board.
+    bool wrap = options.wrap;
+    if (options.ruleBoard)
+        wrap = options.ruleBoard->wrap;
+    else if (!options.size && pattern.topology)
+        wrap = wrap || pattern.topology->wrap;
     Rule rule;
     if (options.rule) {
         rule = *options.rule;
@@ -317,7 +396,7 @@ int Execute(const Options &options, std::ostream &out)
         csv.emplace(csvToStream ? &out : nullptr);
 
     BitBoard board = ToBits(pattern.grid);
-    const Outcome outcome = Run(board, rule, options, csv ? &*csv : nullptr);
+    const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr);
 
     if (csvToStream)
         csv->Flush();
@@ -325,7 +404,8 @@ int Execute(const Options &options, std::ostream &out)
         WriteFileText(*options.csv, csv->Text());
     if (options.output) {
         const Grid grid = FromBits(board);
-        WriteFileText(*options.output, LowerExtension(*options.output) == "rle" ? EncodeRle(grid, rule, {}) : EncodePattern(grid));
+        WriteFileText(*options.output,
+                      LowerExtension(*options.output) == "rle" ? EncodeRle(grid, rule, {}, wrap) : EncodePattern(grid));
     }
 
     errno = 0;
@@ -359,6 +439,14 @@ int RunHeadless(int argc, char **argv, std::ostream &out, std::ostream &err)
     }
     try {
         return Execute(options, out);
+    } catch (const PatternSizeError &error) {
+        err << messagetext::WithFullStop(error.what()) << '\n';
+        // A board that grows to hold the pattern is one option away, unless
+        // it was asked for already or --rule names the board.
+        if (!(options.size && options.size->fit) && !options.ruleBoard)
+            err << "With --size fit the board grows to hold the pattern, up to " << MaxBoardSide << " \xC3\x97 "
+                << MaxBoardSide << " cells.\n";
+        return 1;
     } catch (const FileError &error) {
         err << messagetext::WithFullStop(error.what()) << '\n';
         return 1;

@@ -8,3 +8,10 @@ class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A pattern refused because it is larger than the board it would go on;
+// what() says how large each is.
+class PatternSizeError : public FileError {
+public:
+    using FileError::FileError;
+};

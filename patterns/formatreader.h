@@ -21,4 +21,7 @@ public:
     virtual Pattern Finish() = 0;
 };
 
-std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format);
+// A reader placing the pattern as `placement` says (see DecodePattern).
+// Throws FileError for a placement whose board is outside
+// MinBoardSide..MaxBoardSide.
+std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format, const Placement &placement = {});

@@ -12,17 +12,28 @@
 
 namespace {
 
-// The program's own format, read exactly as ReadPatternFile reads it.
+// The program's own format, read exactly as ReadPatternFile reads it: its
+// 60 x 60 cells are the pattern's box, centred on a larger board.
 class LenientReader final : public FormatReader {
 public:
+    explicit LenientReader(const Placement &placement) : placement_(placement) {}
+
     void Feed(std::string_view bytes) override
     {
         parser_.Feed(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
     }
     bool Ended() const override { return parser_.Ended(); }
-    Pattern Finish() override { return Pattern{parser_.Finish(), std::nullopt, std::nullopt}; }
+    Pattern Finish() override
+    {
+        const Grid &grid = parser_.Finish();
+        const Topology board = formatreaders::BoardFor(placement_, std::nullopt, BoardSize, BoardSize);
+        if (board.width == BoardSize && board.height == BoardSize)
+            return Pattern{grid, std::nullopt, std::nullopt};
+        return Pattern{Resized(grid, board.width, board.height), std::nullopt, std::nullopt};
+    }
 
 private:
+    Placement placement_;
     PatternParser parser_;
 };
 
@@ -203,36 +214,37 @@ PatternFormat DetectPastedFormat(std::string_view text)
     return PatternFormat::Lenient;
 }
 
-std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format)
+std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format, const Placement &placement)
 {
+    formatreaders::CheckPlacement(placement);
     switch (format) {
     case PatternFormat::Rle:
-        return formatreaders::MakeRleReader();
+        return formatreaders::MakeRleReader(placement);
     case PatternFormat::Plaintext:
-        return formatreaders::MakePlaintextReader();
+        return formatreaders::MakePlaintextReader(placement);
     case PatternFormat::Life105:
-        return formatreaders::MakeLife105Reader();
+        return formatreaders::MakeLife105Reader(placement);
     case PatternFormat::Life106:
-        return formatreaders::MakeLife106Reader();
+        return formatreaders::MakeLife106Reader(placement);
     case PatternFormat::Lenient:
         break;
     }
-    return std::make_unique<LenientReader>();
+    return std::make_unique<LenientReader>(placement);
 }
 
-Pattern DecodePatternAs(std::string_view bytes, PatternFormat format)
+Pattern DecodePatternAs(std::string_view bytes, PatternFormat format, const Placement &placement)
 {
-    const auto reader = MakeFormatReader(format);
+    const auto reader = MakeFormatReader(format, placement);
     reader->Feed(bytes);
     return reader->Finish();
 }
 
-Pattern DecodePattern(std::string_view bytes, std::string_view fileName)
+Pattern DecodePattern(std::string_view bytes, std::string_view fileName, const Placement &placement)
 {
-    return DecodePatternAs(bytes, DetectFormat(bytes, fileName));
+    return DecodePatternAs(bytes, DetectFormat(bytes, fileName), placement);
 }
 
-Pattern ReadPatternAny(const std::string &path)
+Pattern ReadPatternAny(const std::string &path, const Placement &placement)
 {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -243,7 +255,7 @@ Pattern ReadPatternAny(const std::string &path)
     if (n < 0)
         throw FileError(PatternErrorText(errno, path));
     std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
-    const auto reader = MakeFormatReader(DetectFormat(bytes, path));
+    const auto reader = MakeFormatReader(DetectFormat(bytes, path), placement);
     while (!bytes.empty()) {
         reader->Feed(bytes);
         if (reader->Ended())
@@ -259,7 +271,7 @@ Pattern ReadPatternAny(const std::string &path)
     return pattern;
 }
 
-std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name)
+std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name, bool wrap)
 {
     std::string text;
     if (!name.empty()) {
@@ -269,8 +281,9 @@ std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name)
         text += '\n';
     }
     text += "#C Written by Tessaly.\n";
-    text += "x = " + std::to_string(BoardSize) + ", y = " + std::to_string(BoardSize) + ", rule = " + RuleText(rule)
-        + '\n';
+    const Topology board{grid.Width(), grid.Height(), wrap};
+    text += "x = " + std::to_string(board.width) + ", y = " + std::to_string(board.height)
+        + ", rule = " + (board == Topology{} ? RuleText(rule) : RuleText(rule, board)) + '\n';
 
     constexpr std::size_t MaxLine = 70;
     std::size_t lineStart = text.size();
@@ -285,14 +298,14 @@ std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name)
     };
 
     int rowEnds = 0; // rows ended since the last live cell written
-    for (int y = 0; y < BoardSize; ++y) {
+    for (int y = 0; y < board.height; ++y) {
         int dead = 0; // dead cells since the last live cell written in this row
-        for (int x = 0; x < BoardSize;) {
-            const std::uint8_t state = grid[CellIndex(x, y)];
+        for (int x = 0; x < board.width;) {
+            const bool alive = grid[grid.Index(x, y)] != 0;
             int end = x + 1;
-            while (end < BoardSize && grid[CellIndex(end, y)] == state)
+            while (end < board.width && (grid[grid.Index(end, y)] != 0) == alive)
                 ++end;
-            if (!state) {
+            if (!alive) {
                 dead = end - x;
             } else {
                 if (rowEnds)

@@ -1,6 +1,6 @@
 // The pattern files people share, besides the program's own format: RLE,
 // Plaintext (.cells), Life 1.05 and Life 1.06. Bytes in, a board (and the
-// rule the file names, if any) or a FileError out; no Qt.
+// rule and board the file names, if any) or a FileError out; no Qt.
 #pragma once
 
 #include "engine/boardstate.h"
@@ -55,30 +55,59 @@ struct Pattern {
     friend bool operator==(const Pattern &, const Pattern &) = default;
 };
 
+// Where a pattern read goes: the board it is placed on, and whether a
+// pattern larger than that board may make the board larger. The default is
+// the start-up board, 60 x 60, which refuses larger patterns.
+struct Placement {
+    int width = BoardSize; // MinBoardSide..MaxBoardSide
+    int height = BoardSize;
+    // A larger pattern makes the board max(width, pattern width) x
+    // max(height, pattern height), up to MaxBoardSide a side: from the
+    // start-up board, the smallest board of at least 60 x 60 that holds it.
+    bool fit = false;
+    // A suffix in the file's rule (":P100,80", ":T100,80") names the board
+    // the pattern goes on, its size and edges, whatever the above says; a
+    // pattern larger than that board is refused. Set false where the board
+    // is chosen otherwise (the command line's --size): the suffix is then
+    // still read and checked, but the board above holds the pattern and
+    // Pattern::topology stays empty.
+    bool suffixSetsBoard = true;
+
+    friend bool operator==(const Placement &, const Placement &) = default;
+};
+
 // The pattern's box is centred on the board, left and top rounding down:
 // for RLE the box "x = W, y = H" of its header, for Plaintext and Life
-// 1.05/1.06 the box of its live cells; a 60 x 60 RLE lands where it was
-// saved. A box larger than 60 x 60 is refused ("The pattern is 120 × 80
-// cells; the board holds 60 × 60."; for the formats whose box shows only at
-// their end, reading goes on for at most 4 MiB to measure it, and a longer
-// rest gives "The pattern is at least ..."), a rule other than a two-state
-// life-like one too (see ParseRule), and a fault in the file by a message
-// naming the format and line ("RLE line 3: unexpected character '%'.").
-// Reading stops at the first fault. Memory stays bounded whatever the input.
-// Throws FileError and nothing else.
-Pattern DecodePattern(std::string_view bytes, std::string_view fileName);
-Pattern DecodePatternAs(std::string_view bytes, PatternFormat format);
+// 1.05/1.06 the box of its live cells, for the program's own format the
+// whole 60 x 60 board it holds; a 60 x 60 RLE lands where it was saved.
+// The board is the placement's, or the one a suffix in the file's rule
+// names, or with `fit` one made large enough. A box larger than the board is
+// refused: "The pattern is 120 × 80 cells; the board holds 60 × 60.", or
+// when fitting "... the board holds at most 4096 × 4096." (a
+// PatternSizeError); for the formats whose box shows only at their end,
+// reading goes on for a bounded part of the rest to measure it (see
+// TextReader), and a longer rest gives "The pattern is at least ...". A rule
+// other than a two-state life-like one is refused too (see ParseBoardRule),
+// and a fault in the file by a message naming the format and line ("RLE line
+// 3: unexpected character '%'."). Reading stops at the first fault. Memory
+// stays bounded whatever the input: at most one board of the size the
+// pattern is placed on, and for the measured formats 2.3 MiB more.
+// Throws FileError (PatternSizeError among them) and nothing else.
+Pattern DecodePattern(std::string_view bytes, std::string_view fileName, const Placement &placement = {});
+Pattern DecodePatternAs(std::string_view bytes, PatternFormat format, const Placement &placement = {});
 
 // Reads the file at `path` as DecodePattern would, through a buffer, so
 // that reading stops at the first fault, at the end of the pattern ('!' in
 // RLE), once an RLE header shows the pattern too large, or once the other
 // formats' box was measured as above. I/O errors give
 // FileError(PatternErrorText(errno, path)).
-Pattern ReadPatternAny(const std::string &path);
+Pattern ReadPatternAny(const std::string &path, const Placement &placement = {});
 
 // The board as RLE: "#N name" (left out for an empty name; line breaks in
 // it become blanks), a "#C" line naming Tessaly, the header
-// "x = 60, y = 60, rule = ..." and the runs, in lines of at most 70
-// characters. Trailing dead cells of a row and empty rows at the end are
-// left out.
-std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name);
+// "x = W, y = H, rule = ..." with the grid's size and the runs, in lines of
+// at most 70 characters. Trailing dead cells of a row and empty rows at the
+// end are left out. Any board but the start-up one, 60 x 60 with bounded
+// edges, has its size and edges after the rule (":PW,H", or ":TW,H" when
+// `wrap`), so that it reopens as it was.
+std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name, bool wrap = false);

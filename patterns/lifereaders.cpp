@@ -17,7 +17,7 @@ namespace {
 
 class Life106Reader final : public TextReader {
 public:
-    Life106Reader() : TextReader("Life 1.06") {}
+    explicit Life106Reader(const Placement &placement) : TextReader("Life 1.06", placement) {}
 
 private:
     enum class State { LineStart, Comment, X, BetweenNumbers, Y, AfterNumbers };
@@ -84,7 +84,7 @@ private:
 
 class Life105Reader final : public TextReader {
 public:
-    Life105Reader() : TextReader("Life 1.05") {}
+    explicit Life105Reader(const Placement &placement) : TextReader("Life 1.05", placement) {}
 
 private:
     // Longest '#' line kept; only "#P" and "#R" lines are read.
@@ -143,10 +143,11 @@ private:
         if (directive_.size() > MaxDirectiveLength)
             Fail("the line is too long.");
         const std::string_view rest = std::string_view(directive_).substr(1);
-        if (kind == 'N' || kind == 'n') {
-            rule_ = ParseRule("B3/S23");
-        } else if (kind == 'R' || kind == 'r') {
-            rule_ = ParseRule(rest);
+        if (kind == 'N' || kind == 'n' || kind == 'R' || kind == 'r') {
+            // The last rule line names the rule and the board, if any.
+            const BoardRule rule = ParseBoardRule(kind == 'N' || kind == 'n' ? "B3/S23" : rest);
+            rule_ = rule.rule;
+            SetSuffix(rule.topology);
         } else {
             Block(rest);
         }
@@ -182,7 +183,7 @@ private:
         row_ = 0;
     }
 
-    Pattern End() override { return Pattern{PlaceCells(), rule_, std::nullopt}; }
+    Pattern End() override { return Pattern{PlaceCells(), rule_, ReportedTopology()}; }
 
     State state_ = State::LineStart;
     std::string directive_; // the '#' line after the '#'
@@ -196,14 +197,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<FormatReader> MakeLife105Reader()
+std::unique_ptr<FormatReader> MakeLife105Reader(const Placement &placement)
 {
-    return std::make_unique<Life105Reader>();
+    return std::make_unique<Life105Reader>(placement);
 }
 
-std::unique_ptr<FormatReader> MakeLife106Reader()
+std::unique_ptr<FormatReader> MakeLife106Reader(const Placement &placement)
 {
-    return std::make_unique<Life106Reader>();
+    return std::make_unique<Life106Reader>(placement);
 }
 
 } // namespace formatreaders

@@ -50,6 +50,10 @@ std::string PatternErrorText(int error, const std::string &path)
 
 std::string EncodePattern(const Grid &grid)
 {
+    if (grid.Width() != BoardSize || grid.Height() != BoardSize) {
+        throw FileError("Tessaly pattern files hold 60 \xC3\x97 60 boards; choose RLE to save a board of "
+                        + std::to_string(grid.Width()) + " \xC3\x97 " + std::to_string(grid.Height()) + ".");
+    }
     std::string bytes;
     bytes.reserve(PatternFileSize);
     for (int y = 0; y < BoardSize; ++y) {

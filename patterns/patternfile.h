@@ -16,7 +16,9 @@ std::string PatternErrorText(int error, const std::string &path);
 
 constexpr std::size_t PatternFileSize = BoardSize * (BoardSize + 2);
 
-// The file's bytes for a board.
+// The file's bytes for a 60 x 60 board. The format holds no other size: for
+// one, throws FileError("Tessaly pattern files hold 60 × 60 boards; choose
+// RLE to save a board of W × H.").
 std::string EncodePattern(const Grid &grid);
 
 // Lenient reader: any byte but the blank is a live cell, an LF (or CR LF)
@@ -49,7 +51,9 @@ private:
 // PatternErrorText words it.
 void WriteFileText(const std::string &path, std::string_view bytes);
 
-// Writes state.current to `path` as WriteFileText does.
+// Writes state.current to `path` as WriteFileText does; for a board of
+// another size than 60 x 60 writes nothing and throws EncodePattern's
+// FileError.
 void WritePattern(const BoardState &state, const std::string &path);
 
 // Reads the board stored in `path`. Throws FileError.

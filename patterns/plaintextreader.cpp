@@ -9,7 +9,7 @@ namespace {
 
 class PlaintextReader final : public TextReader {
 public:
-    PlaintextReader() : TextReader("Plaintext") {}
+    explicit PlaintextReader(const Placement &placement) : TextReader("Plaintext", placement) {}
 
 private:
     void Character(unsigned char byte) override
@@ -50,9 +50,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<FormatReader> MakePlaintextReader()
+std::unique_ptr<FormatReader> MakePlaintextReader(const Placement &placement)
 {
-    return std::make_unique<PlaintextReader>();
+    return std::make_unique<PlaintextReader>(placement);
 }
 
 } // namespace formatreaders

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace formatreaders {
 
@@ -46,7 +47,7 @@ bool SameLetters(std::string_view text, std::string_view lower)
 
 class RleReader final : public TextReader {
 public:
-    RleReader() : TextReader("RLE") {}
+    explicit RleReader(const Placement &placement) : TextReader("RLE", placement) {}
 
 private:
     enum class State {
@@ -101,7 +102,7 @@ private:
             FailHeader();
         if (count_)
             FailDanglingCount();
-        return Pattern{grid_, rule_, std::nullopt};
+        return Pattern{std::move(grid_), rule_, ReportedTopology()};
     }
 
     [[noreturn]] void FailHeader() const
@@ -153,12 +154,15 @@ private:
             expect(",");
             expect("rule");
             expect("=");
-            rule_ = ParseRule(Trimmed(line.substr(at)));
+            const BoardRule rule = ParseBoardRule(Trimmed(line.substr(at)));
+            rule_ = rule.rule;
+            SetSuffix(rule.topology);
         }
-        if (width_ > BoardSize || height_ > BoardSize)
-            throw FileError(PatternSizeText(width_, height_));
-        left_ = (BoardSize - width_) / 2;
-        top_ = (BoardSize - height_) / 2;
+        // The one board this reading allocates, once the size is known to fit.
+        const Topology board = BoardFor(Placed(), Suffix(), width_, height_);
+        grid_ = Grid(board.width, board.height);
+        left_ = (board.width - width_) / 2;
+        top_ = (board.height - height_) / 2;
         inRuns_ = true;
     }
 
@@ -206,7 +210,7 @@ private:
                      + std::to_string(height_) + " box of the header.");
             }
             for (std::int64_t i = 0; i < count; ++i)
-                grid_[CellIndex(static_cast<int>(left_ + x_ + i), static_cast<int>(top_ + y_))] = 1;
+                grid_[grid_.Index(static_cast<int>(left_ + x_ + i), static_cast<int>(top_ + y_))] = 1;
             x_ += count;
             return;
         }
@@ -237,14 +241,14 @@ private:
     std::optional<Number> count_;
     std::int64_t countLine_ = 0; // where the pending count began
     std::optional<Rule> rule_;
-    Grid grid_{};
+    Grid grid_{0, 0}; // the board, made once the header was read
 };
 
 } // namespace
 
-std::unique_ptr<FormatReader> MakeRleReader()
+std::unique_ptr<FormatReader> MakeRleReader(const Placement &placement)
 {
-    return std::make_unique<RleReader>();
+    return std::make_unique<RleReader>(placement);
 }
 
 } // namespace formatreaders

@@ -24,15 +24,81 @@ std::string_view Trimmed(std::string_view text)
     throw FileError("The rule \"" + messagetext::Shown(text) + "\" is not a two-state life-like rule.");
 }
 
-bool IsBoundedGridSize(std::string_view size)
+constexpr char Times[] = " \xC3\x97 "; // U+00D7 in UTF-8
+
+[[noreturn]] void RefuseBoard(std::string_view whole, const std::string &what)
 {
-    // ":P60,60", ":P60+1,60-2", ":P60,60*" and the like: only the size's
-    // characters may follow the "P".
-    for (const char c : size) {
-        if (!((c >= '0' && c <= '9') || c == ',' || c == '+' || c == '-' || c == '*'))
-            return false;
+    throw FileError("The rule \"" + messagetext::Shown(whole) + "\" asks for " + what
+                    + "; Tessaly's boards are bounded (:P) or a plain torus (:T).");
+}
+
+// A side of the board as written: digits only, at most 9 of them (more is
+// far beyond any board anyway), so that the value fits an int.
+struct Side {
+    bool valid = false;
+    long value = 0;
+    std::string_view text;
+};
+
+Side ReadSide(std::string_view text)
+{
+    Side side;
+    side.text = text;
+    if (text.empty())
+        return side;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return side;
     }
-    return true;
+    side.valid = true;
+    std::string_view digits = text;
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    side.value = digits.size() > 9 ? 1000000000L : std::stol(std::string(digits));
+    return side;
+}
+
+// The suffix after the colon: "P30,20" or "T30,20", the letter in either case.
+Topology ReadTopology(std::string_view whole, std::string_view suffix)
+{
+    const char kind = suffix.empty() ? 0 : static_cast<char>(suffix.front() & ~0x20);
+    const std::string_view size = suffix.empty() ? suffix : suffix.substr(1);
+    const bool shifted = size.find_first_of("+-*") != std::string_view::npos;
+    switch (kind) {
+    case 'K':
+        RefuseBoard(whole, "a Klein bottle");
+    case 'C':
+        RefuseBoard(whole, "a cross-surface");
+    case 'S':
+        RefuseBoard(whole, "a sphere");
+    case 'P':
+    case 'T':
+        break;
+    default:
+        Refuse(whole);
+    }
+    if (shifted && size.find_first_not_of("0123456789,+-*") == std::string_view::npos)
+        RefuseBoard(whole, kind == 'T' ? "a shifted or twisted torus" : "a shifted or twisted plane");
+    const auto comma = size.find(',');
+    if (comma == std::string_view::npos)
+        Refuse(whole);
+    const Side width = ReadSide(size.substr(0, comma));
+    const Side height = ReadSide(size.substr(comma + 1));
+    if (!width.valid || !height.valid)
+        Refuse(whole);
+    if (width.value == 0 || height.value == 0) {
+        throw FileError("The rule \"" + messagetext::Shown(whole)
+                        + "\" asks for an unbounded board; a board has " + std::to_string(MinBoardSide) + " to "
+                        + std::to_string(MaxBoardSide) + " cells a side.");
+    }
+    if (width.value < MinBoardSide || width.value > MaxBoardSide || height.value < MinBoardSide
+        || height.value > MaxBoardSide) {
+        throw FileError("The rule \"" + messagetext::Shown(whole) + "\" asks for a board of "
+                        + messagetext::Shown(width.text, 12) + Times + messagetext::Shown(height.text, 12)
+                        + " cells; a board has " + std::to_string(MinBoardSide) + " to "
+                        + std::to_string(MaxBoardSide) + " cells a side.");
+    }
+    return Topology{int(width.value), int(height.value), kind == 'T'};
 }
 
 // One part of the rule: an optional 'B' or 'S' (either case) and counts.
@@ -57,20 +123,17 @@ Part SplitPart(std::string_view text)
 
 } // namespace
 
-Rule ParseRule(std::string_view text)
+BoardRule ParseBoardRule(std::string_view text)
 {
     const std::string_view whole = Trimmed(text);
     std::string_view counts = whole;
 
-    if (const auto colon = counts.find(':'); colon != std::string_view::npos) {
-        const std::string_view topology = counts.substr(colon + 1);
-        if (topology.empty() || (topology.front() != 'P' && topology.front() != 'p')
-            || !IsBoundedGridSize(topology.substr(1)))
-            Refuse(whole);
+    BoardRule result;
+    const auto colon = counts.find(':');
+    if (colon != std::string_view::npos)
         counts = Trimmed(counts.substr(0, colon));
-    }
 
-    Rule rule;
+    Rule &rule = result.rule;
     if (!counts.empty() && (counts.back() == 'V' || counts.back() == 'v')) {
         rule.neighbourhood = FourCell;
         counts.remove_suffix(1);
@@ -128,7 +191,16 @@ Rule ParseRule(std::string_view text)
         throw FileError("The rule \"" + messagetext::Shown(whole) + "\" counts " + largest
                         + " live neighbours, but the four-cell neighbourhood has only 4.");
     }
-    return rule;
+    // The counts first: a rule that is not life-like is refused as such,
+    // whatever its suffix.
+    if (colon != std::string_view::npos)
+        result.topology = ReadTopology(whole, Trimmed(whole.substr(colon + 1)));
+    return result;
+}
+
+Rule ParseRule(std::string_view text)
+{
+    return ParseBoardRule(text).rule;
 }
 
 Rule RuleOf(const BoardState &state)
@@ -159,4 +231,10 @@ std::string RuleText(const Rule &rule)
     if (rule.neighbourhood == FourCell)
         text += 'V';
     return text;
+}
+
+std::string RuleText(const Rule &rule, const Topology &topology)
+{
+    return RuleText(rule) + (topology.wrap ? ":T" : ":P") + std::to_string(topology.width) + ','
+        + std::to_string(topology.height);
 }

@@ -6,6 +6,7 @@
 #include "engine/boardstate.h"
 #include "patterns/fileerror.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,34 @@ struct Rule {
     friend bool operator==(const Rule &, const Rule &) = default;
 };
 
+// A rule as pattern files and the command line write it: the rule, and the
+// board's size and edges when a suffix names them.
+struct BoardRule {
+    Rule rule;
+    std::optional<Topology> topology; // from ":Pw,h" (bounded) or ":Tw,h" (wrapping)
+
+    friend bool operator==(const BoardRule &, const BoardRule &) = default;
+};
+
 // Reads a two-state life-like rule:
 // - B/S notation with the parts in either order and either case: "B3/S23",
 //   "b3/s23", "S23/B3"; a single part leaves the other empty ("B234");
 // - bare digits with the survival counts first: "23/3", "/2";
 // - a "V" at the end selects the four orthogonal neighbours, where counts
 //   go up to 4 only; without it counts go up to 8;
-// - a bounded-grid suffix (":P60,60") is accepted and ignored.
+// - an optional suffix names the board: ":Pw,h" a bounded board of w x h
+//   cells, ":Tw,h" one whose edges wrap (a torus), each side from
+//   MinBoardSide to MaxBoardSide; the letter in either case.
 // Throws FileError naming the rule for anything else: more states
 // ("23/3/3", "B2/S/3"), hexagonal ("H"), counts that depend on the
-// neighbours' arrangement ("B2a/S12"), a torus or other topology (":T10,10").
+// neighbours' arrangement ("B2a/S12"); and for boards Tessaly does not
+// have, each with its own message: an unbounded side (":P0,0", ":T0,20"),
+// a side outside 10..4096, a shift or twist (":T30+7,20", ":T30,20*"),
+// a Klein bottle (":K"), a cross-surface (":C"), a sphere (":S"); any
+// other suffix is not a two-state life-like rule.
+BoardRule ParseBoardRule(std::string_view text);
+
+// ParseBoardRule's rule alone, for callers that keep the board they have.
 Rule ParseRule(std::string_view text);
 
 // The rule in force on a board, and making `rule` the one in force.
@@ -36,3 +55,6 @@ void ApplyRule(BoardState &state, const Rule &rule);
 // "B3/S23", or "B3/S23V" for the four-cell neighbourhood, where only the
 // counts 0..4 are written (no cell has more than 4 neighbours there).
 std::string RuleText(const Rule &rule);
+// The same followed by the board: "B3/S23:P100,80" for a bounded board,
+// "B3/S23:T100,80" for one whose edges wrap. ParseBoardRule reads it back.
+std::string RuleText(const Rule &rule, const Topology &topology);

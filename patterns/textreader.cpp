@@ -3,6 +3,7 @@
 #include "patterns/messagetext.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace formatreaders {
 
@@ -11,11 +12,55 @@ constexpr unsigned char ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 constexpr char Times[] = " \xC3\x97 "; // U+00D7 in UTF-8
 } // namespace
 
-std::string PatternSizeText(std::int64_t width, std::int64_t height, bool atLeast)
+std::string PatternSizeText(std::int64_t width, std::int64_t height, int boardWidth, int boardHeight, bool atLeast,
+                            bool atMost)
 {
     return std::string("The pattern is ") + (atLeast ? "at least " : "") + std::to_string(width) + Times
-        + std::to_string(height)
-        + " cells; the board holds " + std::to_string(BoardSize) + Times + std::to_string(BoardSize) + ".";
+        + std::to_string(height) + " cells; the board holds " + (atMost ? "at most " : "")
+        + std::to_string(boardWidth) + Times + std::to_string(boardHeight) + ".";
+}
+
+void CheckPlacement(const Placement &placement)
+{
+    for (const int side : {placement.width, placement.height}) {
+        if (side < MinBoardSide || side > MaxBoardSide) {
+            throw FileError("A board has " + std::to_string(MinBoardSide) + " to " + std::to_string(MaxBoardSide)
+                            + " cells a side, not " + std::to_string(placement.width) + Times
+                            + std::to_string(placement.height) + ".");
+        }
+    }
+}
+
+Topology BoardFor(const Placement &placement, const std::optional<Topology> &suffix, std::int64_t width,
+                  std::int64_t height, bool atLeast)
+{
+    if (suffix && placement.suffixSetsBoard) {
+        if (width > suffix->width || height > suffix->height)
+            throw PatternSizeError(PatternSizeText(width, height, suffix->width, suffix->height, atLeast));
+        return *suffix;
+    }
+    const Topology board{placement.width, placement.height, false};
+    if (width <= board.width && height <= board.height)
+        return board;
+    if (!placement.fit)
+        throw PatternSizeError(PatternSizeText(width, height, board.width, board.height, atLeast));
+    if (width > MaxBoardSide || height > MaxBoardSide)
+        throw PatternSizeError(PatternSizeText(width, height, MaxBoardSide, MaxBoardSide, atLeast, true));
+    return Topology{std::max(board.width, int(width)), std::max(board.height, int(height)), false};
+}
+
+Topology LargestBoard(const Placement &placement, const std::optional<Topology> &suffix)
+{
+    if (suffix && placement.suffixSetsBoard)
+        return *suffix;
+    if (placement.fit)
+        return Topology{MaxBoardSide, MaxBoardSide, false};
+    return Topology{placement.width, placement.height, false};
+}
+
+TextReader::TextReader(const char *formatName, const Placement &placement)
+    : formatName_(formatName), placement_(placement)
+{
 }
 
 void TextReader::Feed(std::string_view bytes)
@@ -92,13 +137,47 @@ void TextReader::FailUnexpected(unsigned char byte) const
 void TextReader::AddCell(std::int64_t x, std::int64_t y)
 {
     cells_.Add(x, y);
-    if (cells_.TooLarge() && measuringLeft_ < 0)
-        measuringLeft_ = MeasuringBytes;
+    CheckBox();
+}
+
+void TextReader::SetSuffix(const std::optional<Topology> &suffix)
+{
+    suffix_ = suffix;
+    CheckBox();
+}
+
+std::optional<Topology> TextReader::ReportedTopology() const
+{
+    return placement_.suffixSetsBoard ? suffix_ : std::nullopt;
+}
+
+void TextReader::CheckBox()
+{
+    if (cut_)
+        return;
+    const Topology largest = LargestBoard(placement_, suffix_);
+    const bool tooLarge = cells_.Width() > largest.width || cells_.Height() > largest.height;
+    if (tooLarge && measuringLeft_ < 0)
+        measuringLeft_ = MeasuringBytes();
+    else if (!tooLarge)
+        measuringLeft_ = -1; // a suffix read since made the board large enough
+}
+
+std::int64_t TextReader::MeasuringBytes() const
+{
+    const Topology largest = LargestBoard(placement_, suffix_);
+    const std::int64_t least = std::int64_t(4) << 20;
+    const std::int64_t most = std::int64_t(32) << 20;
+    return std::clamp(2 * std::int64_t(largest.width) * (largest.height + 2), least, most);
 }
 
 Grid TextReader::PlaceCells() const
 {
-    return cells_.Place(cut_);
+    const Topology board = BoardFor(placement_, suffix_, cells_.Width(), cells_.Height(), cut_);
+    Grid grid(board.width, board.height);
+    if (cells_.Any())
+        cells_.Place(grid, (board.width - cells_.Width()) / 2, (board.height - cells_.Height()) / 2);
+    return grid;
 }
 
 bool Number::Start(char c, bool signAllowed)
@@ -147,6 +226,7 @@ void CellBox::Add(std::int64_t x, std::int64_t y)
         originY_ = y - Reach;
         minX_ = maxX_ = x;
         minY_ = maxY_ = y;
+        directory_.assign(std::size_t(Tiles) * Tiles, -1);
     } else {
         minX_ = std::min(minX_, x);
         maxX_ = std::max(maxX_, x);
@@ -155,33 +235,39 @@ void CellBox::Add(std::int64_t x, std::int64_t y)
     }
     if (tooLarge_)
         return;
-    if (maxX_ - minX_ >= BoardSize || maxY_ - minY_ >= BoardSize) {
+    if (maxX_ - minX_ >= MaxBoardSide || maxY_ - minY_ >= MaxBoardSide) {
         tooLarge_ = true; // from here on only the box is measured
+        std::vector<std::int32_t>().swap(directory_);
+        std::deque<Tile>().swap(tiles_);
         return;
     }
-    // The box holds the first cell and is at most 60 wide and high, so the
-    // cell is at most Reach from it either way.
-    window_.set(static_cast<std::size_t>((x - originX_) * Side + (y - originY_)));
+    // The box holds the first cell and is at most MaxBoardSide wide and
+    // high, so the cell is at most Reach from it either way.
+    const auto dx = static_cast<std::size_t>(x - originX_);
+    const auto dy = static_cast<std::size_t>(y - originY_);
+    std::int32_t &slot = directory_[dx / TileSide * Tiles + dy / TileSide];
+    if (slot < 0) {
+        slot = std::int32_t(tiles_.size());
+        tiles_.emplace_back();
+    }
+    tiles_[std::size_t(slot)][dy % TileSide] |= std::uint64_t{1} << (dx % TileSide);
 }
 
-Grid CellBox::Place(bool partOfPattern) const
+void CellBox::Place(Grid &grid, std::int64_t left, std::int64_t top) const
 {
-    Grid grid{};
-    if (!any_)
-        return grid;
-    const std::int64_t width = maxX_ - minX_ + 1;
-    const std::int64_t height = maxY_ - minY_ + 1;
-    if (tooLarge_)
-        throw FileError(PatternSizeText(width, height, partOfPattern));
-    const std::int64_t left = (BoardSize - width) / 2;
-    const std::int64_t top = (BoardSize - height) / 2;
-    for (std::int64_t x = minX_; x <= maxX_; ++x) {
-        for (std::int64_t y = minY_; y <= maxY_; ++y) {
-            if (window_.test(static_cast<std::size_t>((x - originX_) * Side + (y - originY_))))
-                grid[CellIndex(static_cast<int>(left + x - minX_), static_cast<int>(top + y - minY_))] = 1;
+    for (std::size_t i = 0; i < directory_.size(); ++i) {
+        if (directory_[i] < 0)
+            continue;
+        const Tile &tile = tiles_[std::size_t(directory_[i])];
+        const std::int64_t tileX = originX_ + std::int64_t(i / Tiles) * TileSide - minX_ + left;
+        const std::int64_t tileY = originY_ + std::int64_t(i % Tiles) * TileSide - minY_ + top;
+        for (int row = 0; row < TileSide; ++row) {
+            for (std::uint64_t bits = tile[std::size_t(row)]; bits; bits &= bits - 1) {
+                const int column = std::countr_zero(bits);
+                grid[grid.Index(int(tileX + column), int(tileY + row))] = 1;
+            }
         }
     }
-    return grid;
 }
 
 TextReader::RowCharacter TextReader::ReadRowCharacter(unsigned char byte, bool live, unsigned char &blank) const

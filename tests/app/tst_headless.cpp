@@ -8,6 +8,9 @@
 #include "support/boardtext.h"
 #include "support/files.h"
 #include "support/referencestep.h"
+#include "../patterns/rlecells.h"
+
+#include "engine/random.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,6 +69,40 @@ BoardState ReferenceState(std::uint64_t seed, const QString &birth, const QStrin
     return state;
 }
 
+// A board of about one live cell in three as RLE of its whole size, with
+// `rule` after the header when one is given.
+QByteArray SoupRle(int width, int height, std::uint64_t seed, const QByteArray &rule)
+{
+    RandomSource random(seed);
+    QByteArray text = "x = " + QByteArray::number(width) + ", y = " + QByteArray::number(height);
+    if (!rule.isEmpty())
+        text += ", rule = " + rule;
+    text += "\n";
+    for (int y = 0; y < height; ++y) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x)
+            row += random.Below(3) == 0 ? 'o' : 'b';
+        text += row + (y + 1 < height ? "$\n" : "!\n");
+    }
+    return text;
+}
+
+const QString Bgolly = "/usr/bin/bgolly";
+
+// bgolly's board after `generations`, as RLE; empty when it fails.
+QByteArray BgollyRun(const QString &folder, const QString &pattern, int generations)
+{
+    QProcess bgolly;
+    bgolly.setWorkingDirectory(folder);
+    const QString output = folder + "/bgolly-out.rle";
+    QFile::remove(output);
+    bgolly.start(Bgolly, {"-q", "-q", "-m", QString::number(generations), "-o", output, pattern});
+    if (!bgolly.waitForFinished(120000) || bgolly.exitCode() != 0)
+        return {};
+    QFile file(output);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestHeadless : public QObject {
@@ -80,6 +117,8 @@ private slots:
     void csvFileHasTheRowsOfTheStream();
     void lastBoardReadsBack_data();
     void lastBoardReadsBack();
+    void followsBgollyAtSizes_data();
+    void followsBgollyAtSizes();
     void usageErrors_data();
     void usageErrors();
     void helpGoesToStandardOutput();
@@ -144,6 +183,27 @@ void TestHeadless::periods_data()
     QTest::newRow("--rule over the file's own")
         << "b3s.rle" << blockWithoutSurvival << QStringList{"--rule", "23/3", "--stop-on-repeat"}
         << QByteArray("generations 1, alive 4, period 1 from generation 0");
+    // A glider on a torus crosses every edge and comes back where it began,
+    // one cell along each way every four generations.
+    QTest::newRow("glider around a torus")
+        << "glider.rle" << glider << QStringList{"--rule", "B3/S23:T20,20", "--stop-on-repeat", "--generations", "1000"}
+        << QByteArray("generations 80, alive 5, period 80 from generation 0");
+    QTest::newRow("glider around a torus named in the file")
+        << "glider.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T30,10\nbo$2bo$3o!\n")
+        << QStringList{"--stop-on-repeat", "--generations", "1000"}
+        << QByteArray("generations 120, alive 5, period 120 from generation 0");
+    QTest::newRow("glider around the wrapped start-up board")
+        << "glider.rle" << glider << QStringList{"--wrap", "--stop-on-repeat", "--generations", "1000"}
+        << QByteArray("generations 240, alive 5, period 240 from generation 0");
+    // Bounded at 10 x 10, the glider turns into a block in the corner at
+    // generation 19 (as bgolly runs it on B3/S23:P10,10).
+    QTest::newRow("--size over the file's torus: the glider stops as a block")
+        << "glider.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T30,10\nbo$2bo$3o!\n")
+        << QStringList{"--size", "10x10", "--stop-on-repeat", "--generations", "1000"}
+        << QByteArray("generations 20, alive 4, period 1 from generation 19");
+    QTest::newRow("two blinkers 100 cells apart, board fitted")
+        << "wide.rle" << QByteArray("x = 100, y = 3\nbo96bo$bo96bo$bo96bo!\n") << QStringList{"--size", "fit", "--stop-on-repeat"}
+        << QByteArray("generations 2, alive 6, period 2 from generation 0");
     // Four neighbours: the ends have one each and die, then the middle cell
     // has none left; no dead cell ever has three. With eight it would turn.
     QTest::newRow("four-cell neighbourhood") << "blinker.cells" << QByteArray(".O.\n.O.\n.O.\n")
@@ -305,6 +365,20 @@ void TestHeadless::usageErrors_data()
     QTest::newRow("count beyond four neighbours")
         << QStringList{"--rule=B5/S2V", "p.life"}
         << QByteArray("The rule \"B5/S2V\" counts 5 live neighbours, but the four-cell neighbourhood has only 4.");
+    for (const char *size : {"5x5", "60", "fitt", "4097x10", "60x", "x60", "-60x60", ""}) {
+        QTest::addRow("size '%s'", size) << QStringList{"--size", size, "p.life"}
+                                         << "--size takes WxH (10 to 4096 cells a side) or fit, not '" + QByteArray(size)
+                + "'.";
+    }
+    QTest::newRow("board in --rule and --size") << QStringList{"--rule", "B3/S23:T30,30", "--size", "fit", "p.life"}
+                                                << QByteArray("--rule 'B3/S23:T30,30' names the board; --size and "
+                                                              "--wrap cannot be given with it.");
+    QTest::newRow("board in --rule and --wrap") << QStringList{"--wrap", "--rule=B3/S23:P30,30", "p.life"}
+                                                << QByteArray("--rule 'B3/S23:P30,30' names the board; --size and "
+                                                              "--wrap cannot be given with it.");
+    QTest::newRow("unbounded board in --rule")
+        << QStringList{"--rule", "B3/S23:P0,0", "p.life"}
+        << QByteArray("The rule \"B3/S23:P0,0\" asks for an unbounded board; a board has 10 to 4096 cells a side.");
     QTest::newRow("empty CSV name") << QStringList{"--csv=", "p.life"} << QByteArray("--csv takes a file name.");
     QTest::newRow("empty output name") << QStringList{"--output", "", "p.life"}
                                        << QByteArray("--output takes a file name.");
@@ -333,6 +407,8 @@ void TestHeadless::helpGoesToStandardOutput()
     QCOMPARE(outcome.err, QByteArray());
     QVERIFY2(outcome.out.startsWith("Usage: tessaly --headless "), outcome.out.constData());
     QVERIFY(outcome.out.contains("--stop-on-repeat  "));
+    QVERIFY(outcome.out.contains("--size WxH|fit    "));
+    QVERIFY(outcome.out.contains("--wrap            "));
     QCOMPARE(outcome.status, 0);
 }
 
@@ -348,7 +424,24 @@ void TestHeadless::fileErrors_data()
     QTest::newRow("fault in the file") << QByteArray("#C c\nx = 3, y = 3\n2o%\n") << QStringList{"p.rle"}
                                        << QByteArray("RLE line 3: unexpected character '%'.");
     QTest::newRow("too large") << QByteArray("x = 120, y = 80, rule = B3/S23\n120o!\n") << QStringList{"p.rle"}
-                               << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 60 \xC3\x97 60.");
+                               << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 60 \xC3\x97 60.\n"
+                                             "With --size fit the board grows to hold the pattern, up to 4096 \xC3\x97 "
+                                             "4096 cells.");
+    const QByteArray hint = "\nWith --size fit the board grows to hold the pattern, up to 4096 \xC3\x97 4096 cells.";
+    QTest::newRow("too large for --size") << QByteArray("x = 120, y = 80\n!\n") << QStringList{"--size", "100x100", "p.rle"}
+                                          << "The pattern is 120 \xC3\x97 80 cells; the board holds 100 \xC3\x97 100." + hint;
+    QTest::newRow("too large for the board of the file's rule")
+        << QByteArray("x = 120, y = 80, rule = B3/S23:T100,100\n!\n") << QStringList{"p.rle"}
+        << "The pattern is 120 \xC3\x97 80 cells; the board holds 100 \xC3\x97 100." + hint;
+    QTest::newRow("too large for the board of --rule")
+        << QByteArray("x = 120, y = 80\n!\n") << QStringList{"--rule", "B3/S23:T100,100", "p.rle"}
+        << QByteArray("The pattern is 120 \xC3\x97 80 cells; the board holds 100 \xC3\x97 100.");
+    QTest::newRow("too large to fit") << QByteArray("x = 5000, y = 80\n!\n") << QStringList{"--size", "fit", "p.rle"}
+                                      << QByteArray("The pattern is 5000 \xC3\x97 80 cells; the board holds at most "
+                                                    "4096 \xC3\x97 4096.");
+    QTest::newRow("own format of another size") << glider << QStringList{"--size", "61x60", "--output", "last.life", "p.rle"}
+                                                << QByteArray("Tessaly pattern files hold 60 \xC3\x97 60 boards; choose "
+                                                              "RLE to save a board of 61 \xC3\x97 60.");
     QTest::newRow("rule the board cannot run") << QByteArray("x = 1, y = 1, rule = 23/3/3\no!\n")
                                                << QStringList{"p.rle"}
                                                << QByteArray("The rule \"23/3/3\" is not a two-state life-like rule.");
@@ -382,6 +475,77 @@ void TestHeadless::fullStandardOutputFails()
     const Outcome outcome = Headless(folder_->path(), {"--csv", "-", "p.rle"}, "/dev/full");
     QCOMPARE(outcome.err, QByteArray("I/O error 28.\n"));
     QCOMPARE(outcome.status, 1);
+}
+
+void TestHeadless::followsBgollyAtSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QByteArray>("rule");
+    QTest::addColumn<QString>("given"); // how the board is named to the program
+    QTest::addColumn<int>("generations");
+
+    QTest::newRow("37 x 23 bounded, named in the file") << 37 << 23 << false << QByteArray("B3/S23") << "file" << 60;
+    QTest::newRow("100 x 64 torus, named in the file") << 100 << 64 << true << QByteArray("B3/S23") << "file" << 80;
+    QTest::newRow("61 x 60 torus, --size and --wrap") << 61 << 60 << true << QByteArray("B3/S23") << "options" << 80;
+    QTest::newRow("130 x 70 bounded, --size, HighLife") << 130 << 70 << false << QByteArray("B36/S23") << "options" << 60;
+    QTest::newRow("64 x 64 torus, --rule") << 64 << 64 << true << QByteArray("B3/S23") << "rule" << 80;
+    QTest::newRow("60 x 60 torus, --wrap") << 60 << 60 << true << QByteArray("B3/S23") << "options" << 80;
+    QTest::newRow("300 x 200 bounded, --size fit") << 300 << 200 << false << QByteArray("B3/S23") << "fit" << 40;
+    QTest::newRow("45 x 31 torus, four neighbours") << 45 << 31 << true << QByteArray("B2/S013V") << "file" << 40;
+    QTest::newRow("129 x 11 torus, Seeds across a word") << 129 << 11 << true << QByteArray("B2/S") << "file" << 30;
+}
+
+// The last board and its population are bgolly's for the same soup, rule,
+// size and edges, however the board was named; the RLE written names the
+// board so that it reopens as it was.
+void TestHeadless::followsBgollyAtSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(QByteArray, rule);
+    QFETCH(QString, given);
+    QFETCH(int, generations);
+    if (!QFileInfo(Bgolly).isExecutable())
+        QSKIP("bgolly is not installed (Debian package golly)");
+
+    const QByteArray board = (wrap ? ":T" : ":P") + QByteArray::number(width) + "," + QByteArray::number(height);
+    const std::uint64_t seed = std::uint64_t(width) * 1000 + std::uint64_t(height);
+    QVERIFY(PutFile(Path("theirs.rle"), SoupRle(width, height, seed, rule + board)));
+    const QByteArray theirs = BgollyRun(folder_->path(), "theirs.rle", generations);
+    QVERIFY(!theirs.isEmpty());
+
+    QStringList arguments{"--generations", QString::number(generations), "--output", "last.rle"};
+    QByteArray ours = SoupRle(width, height, seed, rule);
+    if (given == "file") {
+        ours = SoupRle(width, height, seed, rule + board);
+    } else if (given == "rule") {
+        arguments << "--rule" << QString::fromLatin1(rule + board);
+    } else if (given == "fit") {
+        arguments << "--size" << "fit";
+    } else {
+        arguments << "--size" << QString("%1x%2").arg(width).arg(height);
+        if (wrap)
+            arguments << "--wrap";
+    }
+    QVERIFY(PutFile(Path("ours.rle"), ours));
+    const Outcome outcome = Headless(folder_->path(), arguments << "ours.rle");
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.status, 0);
+
+    const QByteArray last = Contents(Path("last.rle"));
+    const QByteArray header = "x = " + QByteArray::number(width) + ", y = " + QByteArray::number(height)
+        + ", rule = " + rule + (width == 60 && height == 60 && !wrap ? QByteArray() : board) + "\n";
+    QVERIFY2(last.contains("\n" + header), last.left(200).constData());
+    const Cells expected = RleCells(theirs);
+    const Cells cells = RleCells(last);
+    QVERIFY(!expected.empty());
+    QVERIFY(Normalised(cells) == Normalised(expected));
+    QVERIFY2(outcome.out.startsWith("generations " + QByteArray::number(generations) + ", alive "
+                                    + QByteArray::number(qsizetype(expected.size())) + ", "),
+             outcome.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

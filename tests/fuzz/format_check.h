@@ -30,11 +30,11 @@ struct Outcome {
 
 // Feeds the input in pieces cut at `cuts` (ascending offsets).
 template <typename Cuts>
-Outcome Read(PatternFormat format, std::string_view bytes, const Cuts &cuts)
+Outcome Read(PatternFormat format, std::string_view bytes, const Cuts &cuts, const Placement &placement = {})
 {
     Outcome outcome;
     try {
-        const auto reader = MakeFormatReader(format);
+        const auto reader = MakeFormatReader(format, placement);
         std::size_t at = 0;
         for (const std::size_t cut : cuts) {
             reader->Feed(bytes.substr(at, cut - at));
@@ -50,9 +50,19 @@ Outcome Read(PatternFormat format, std::string_view bytes, const Cuts &cuts)
     return outcome;
 }
 
-inline Outcome ReadWhole(PatternFormat format, std::string_view bytes)
+inline Outcome ReadWhole(PatternFormat format, std::string_view bytes, const Placement &placement = {})
 {
-    return Read(format, bytes, std::initializer_list<std::size_t>{});
+    return Read(format, bytes, std::initializer_list<std::size_t>{}, placement);
+}
+
+// Every input is read on the start-up board, on one that grows to fit the
+// pattern (up to 4096 x 4096, whatever a header claims), and on a board of
+// an odd size taken from the input's length that a suffix does not change.
+inline std::vector<Placement> PlacementsFor(std::string_view bytes)
+{
+    const int width = MinBoardSide + int(bytes.size() % 91);
+    const int height = MinBoardSide + int(bytes.size() / 7 % 83);
+    return {Placement{}, Placement{BoardSize, BoardSize, true}, Placement{width, height, false, false}};
 }
 
 // Printable ASCII, and the multiplication sign in UTF-8.
@@ -82,12 +92,11 @@ inline std::size_t SplitPoint(std::string_view bytes)
     return seed % (bytes.size() + 1);
 }
 
-// Reads `data` in `format`; returns nullptr when the reader behaved, else a
-// short description of what went wrong.
-inline const char *CheckFormat(PatternFormat format, const std::uint8_t *data, std::size_t size)
+// Reads `bytes` in `format` placed as `placement` says; returns nullptr
+// when the reader behaved, else a short description of what went wrong.
+inline const char *CheckFormatAt(PatternFormat format, std::string_view bytes, const Placement &placement)
 {
-    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const Outcome whole = ReadWhole(format, bytes);
+    const Outcome whole = ReadWhole(format, bytes, placement);
     if (whole.foreign)
         return "the reader threw something other than a FileError";
     if (!whole.pattern) {
@@ -96,15 +105,28 @@ inline const char *CheckFormat(PatternFormat format, const std::uint8_t *data, s
         if (!IsShowable(whole.error))
             return "a message with bytes a dialog cannot show";
     } else {
-        for (const std::uint8_t cell : whole.pattern->grid) {
+        const Grid &grid = whole.pattern->grid;
+        for (const std::uint8_t cell : grid) {
             if (cell > 1)
                 return "a cell holds a value other than 0 or 1";
         }
+        if (grid.Width() < MinBoardSide || grid.Height() < MinBoardSide || grid.Width() > MaxBoardSide
+            || grid.Height() > MaxBoardSide)
+            return "a board outside 10 to 4096 cells a side";
+        const std::optional<Topology> &topology = whole.pattern->topology;
+        if (topology && (topology->width != grid.Width() || topology->height != grid.Height()))
+            return "the board named is not the board read";
+        if (topology && !placement.suffixSetsBoard)
+            return "a board named where the placement decides";
+        if (!topology && !placement.fit && (grid.Width() != placement.width || grid.Height() != placement.height))
+            return "another board than the one asked for";
+        if (!topology && (grid.Width() < placement.width || grid.Height() < placement.height))
+            return "a board smaller than the one asked for";
     }
 
     // Where the buffer's boundaries fall must not matter.
     const std::size_t split = SplitPoint(bytes);
-    if (!(Read(format, bytes, std::initializer_list<std::size_t>{split}) == whole))
+    if (!(Read(format, bytes, std::initializer_list<std::size_t>{split}, placement) == whole))
         return "reading in two pieces gives another outcome";
 
     if (!whole.pattern)
@@ -116,16 +138,32 @@ inline const char *CheckFormat(PatternFormat format, const std::uint8_t *data, s
     rule.survive[2] = rule.survive[3] = 1;
     if (whole.pattern->rule)
         rule = *whole.pattern->rule;
-    const std::string written = EncodeRle(whole.pattern->grid, rule, "fuzz");
+    const Grid &grid = whole.pattern->grid;
+    const bool wrap = whole.pattern->topology && whole.pattern->topology->wrap;
+    const std::string written = EncodeRle(grid, rule, "fuzz", wrap);
     if (DetectFormat(written, "") != PatternFormat::Rle)
         return "the RLE written is not taken for RLE";
     const Outcome again = ReadWhole(PatternFormat::Rle, written);
     if (!again.pattern)
         return "the RLE written is refused";
-    if (again.pattern->grid != whole.pattern->grid)
+    if (again.pattern->grid != grid)
         return "the RLE written reads back as another board";
     if (again.pattern->rule != rule)
         return "the RLE written reads back with another rule";
+    const Topology board{grid.Width(), grid.Height(), wrap};
+    if (again.pattern->topology != (board == Topology{} ? std::nullopt : std::optional<Topology>(board)))
+        return "the RLE written reads back with other edges";
+    return nullptr;
+}
+
+// Reads `data` in `format` on every placement of PlacementsFor.
+inline const char *CheckFormat(PatternFormat format, const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    for (const Placement &placement : PlacementsFor(bytes)) {
+        if (const char *fault = CheckFormatAt(format, bytes, placement))
+            return fault;
+    }
     return nullptr;
 }
 
@@ -137,8 +175,10 @@ inline const char *CheckByteByByte(PatternFormat format, const std::uint8_t *dat
     std::vector<std::size_t> cuts;
     for (std::size_t i = 1; i < size; ++i)
         cuts.push_back(i);
-    if (!(Read(format, bytes, cuts) == ReadWhole(format, bytes)))
-        return "reading one byte at a time gives another outcome";
+    for (const Placement &placement : PlacementsFor(bytes)) {
+        if (!(Read(format, bytes, cuts, placement) == ReadWhole(format, bytes, placement)))
+            return "reading one byte at a time gives another outcome";
+    }
     return nullptr;
 }
 

@@ -1,11 +1,13 @@
 // Runs a fuzz target's checks (pattern_check.h for the program's own format,
-// format_check.h for the shared ones), and the one-byte-at-a-time read on
-// top, over every file in the folders named on the command line, without
-// libFuzzer: the seed corpus and the inputs that once made the fuzzer fail.
-// Files whose names start with a dot (.gitkeep) are not inputs.
-//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106)
+// format_check.h for the shared ones, rule_check.h for rules), and for the
+// pattern readers the one-byte-at-a-time read on top, over every file in the
+// folders named on the command line, without libFuzzer: the seed corpus and
+// the inputs that once made the fuzzer fail. Files whose names start with a
+// dot (.gitkeep) are not inputs.
+//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106, rule)
 #include "format_check.h"
 #include "pattern_check.h"
+#include "rule_check.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +33,8 @@ Check CheckNamed(std::string_view reader)
             return fault ? fault : patterncheck::CheckByteByByte(data, size);
         };
     }
+    if (reader == "rule")
+        return rulecheck::CheckRule;
     if (const auto format = formatcheck::FormatNamed(reader)) {
         return [format = *format](const std::uint8_t *data, std::size_t size) {
             const char *fault = formatcheck::CheckFormat(format, data, size);
@@ -46,7 +50,7 @@ int main(int argc, char **argv)
 {
     const Check check = argc >= 3 ? CheckNamed(argv[1]) : nullptr;
     if (!check) {
-        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106 FOLDER...\n";
+        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106|rule FOLDER...\n";
         return 2;
     }
 

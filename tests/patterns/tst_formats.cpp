@@ -5,12 +5,48 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <malloc.h>
+#include <new>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+// Every allocation through new is counted, so that a test can tell the most
+// memory a reading held at once.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    void *memory = std::malloc(size ? size : 1);
+    if (!memory)
+        throw std::bad_alloc();
+    const std::size_t now = liveBytes += malloc_usable_size(memory);
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return memory;
+}
+
+void operator delete(void *memory) noexcept
+{
+    if (!memory)
+        return;
+    liveBytes -= malloc_usable_size(memory);
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    operator delete(memory);
+}
 
 namespace {
 
@@ -95,6 +131,64 @@ QByteArray ProgramFile(const QList<QByteArray> &rows)
 }
 
 
+// "100 x 80", with ", torus" or ", bounded" when the file named the board,
+// and the live cells "x,y" in the grid's order (by column).
+QString BoardAndCells(const Pattern &pattern)
+{
+    QString text = QString("%1 x %2").arg(pattern.grid.Width()).arg(pattern.grid.Height());
+    if (pattern.topology) {
+        text += QString(pattern.topology->wrap ? ", torus" : ", bounded");
+        if (pattern.topology->width != pattern.grid.Width() || pattern.topology->height != pattern.grid.Height())
+            text += " of another size";
+    }
+    text += ":";
+    int shown = 0;
+    for (int x = 0; x < pattern.grid.Width(); ++x) {
+        for (int y = 0; y < pattern.grid.Height(); ++y) {
+            if (pattern.grid[pattern.grid.Index(x, y)] && ++shown <= 40)
+                text += QString(" %1,%2").arg(x).arg(y);
+        }
+    }
+    if (shown > 40)
+        text += QString(" and %1 more").arg(shown - 40);
+    return text;
+}
+
+// The cells of `rows` drawn from (left, top), as BoardAndCells lists them.
+QString CellsOf(const QStringList &rows, int left, int top)
+{
+    QString text;
+    const qsizetype width = std::max_element(rows.begin(), rows.end(), [](const QString &a, const QString &b) {
+                                return a.size() < b.size();
+                            })->size();
+    for (qsizetype x = 0; x < width; ++x) {
+        for (qsizetype y = 0; y < rows.size(); ++y) {
+            if (x < rows[y].size() && rows[y][x] != '.')
+                text += QString(" %1,%2").arg(left + x).arg(top + y);
+        }
+    }
+    return text;
+}
+
+// "60x60", "100x80", "fit", "fit 80x70", "100x80 no suffix".
+Placement PlacementFrom(const QString &text)
+{
+    Placement placement;
+    QStringList words = text.split(' ');
+    if (words.first() == "fit") {
+        placement.fit = true;
+        words.removeFirst();
+    }
+    if (!words.isEmpty()) {
+        const QStringList sides = words.takeFirst().split('x');
+        placement.width = sides[0].toInt();
+        placement.height = sides[1].toInt();
+    }
+    if (!words.isEmpty() && words.join(' ') == "no suffix")
+        placement.suffixSetsBoard = false;
+    return placement;
+}
+
 } // namespace
 
 class TestFormats : public QObject {
@@ -122,6 +216,15 @@ private slots:
     void endlessInputStopsAtFirstFault();
     void readingStopsEarly_data();
     void readingStopsEarly();
+    void placesAtSizes_data();
+    void placesAtSizes();
+    void refusesAtSizes_data();
+    void refusesAtSizes();
+    void largeBoardsStayBounded_data();
+    void largeBoardsStayBounded();
+    void rleRoundTripAtSizes_data();
+    void rleRoundTripAtSizes();
+    void filesReadAtSizes();
 
 private:
     QString Write(const QString &name, const QByteArray &bytes);
@@ -284,8 +387,9 @@ void TestFormats::refuses_data()
                                       << "The rule \"23/3/3\" is not a two-state life-like rule.";
     QTest::newRow("RLE foreign rule of a large pattern")
         << "codd.rle" << QByteArray("x = 500, y = 500, rule = Codd\n") << "The rule \"Codd\" is not a two-state life-like rule.";
-    QTest::newRow("RLE torus") << "t.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48\n3o!")
-                               << "The rule \"B3/S23:T72,48\" is not a two-state life-like rule.";
+    QTest::newRow("RLE twisted torus") << "t.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48*\n3o!")
+                                       << "The rule \"B3/S23:T72,48*\" asks for a shifted or twisted torus; "
+                                          "Tessaly's boards are bounded (:P) or a plain torus (:T).";
     QTest::newRow("RLE empty rule") << "t.rle" << QByteArray("x = 3, y = 3, rule =\n3o!")
                                     << "The rule \"\" is not a two-state life-like rule.";
     QTest::newRow("RLE unexpected character") << "u.rle" << QByteArray("#C c\nx = 3, y = 3\n2o%\n")
@@ -619,6 +723,236 @@ void TestFormats::readingStopsEarly()
     }
     writer.join();
     QCOMPARE(result, outcome);
+}
+
+void TestFormats::placesAtSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<QString>("placed"); // as BoardAndCells gives it
+
+    const QStringList glider{".x.", "..x", "xxx"};
+    const QByteArray rleGlider = "x = 3, y = 3\nbo$2bo$3o!";
+    auto on = [](const char *board, const QString &cells) { return QString(board) + ":" + cells; };
+
+    // The box is centred, left and top rounding down, on the board asked for.
+    QTest::newRow("RLE on an odd board") << "g.rle" << rleGlider << "37x23" << on("37 x 23", CellsOf(glider, 17, 10));
+    QTest::newRow("RLE on a larger board") << "g.rle" << rleGlider << "100x80" << on("100 x 80", CellsOf(glider, 48, 38));
+    QTest::newRow("RLE that fits needs no fit") << "g.rle" << rleGlider << "fit" << on("60 x 60", CellsOf(glider, 28, 28));
+    // Fitting: the board grows to hold the header's box, and no further.
+    QTest::newRow("RLE fit, wider") << "w.rle" << QByteArray("x = 100, y = 30\no98bo$$o!") << "fit"
+                                    << on("100 x 60", " 0,15 0,17 99,15");
+    QTest::newRow("RLE fit, both sides") << "b.rle" << QByteArray("x = 120, y = 80\no118bo79$o!") << "fit"
+                                         << on("120 x 80", " 0,0 0,79 119,0");
+    QTest::newRow("RLE fit from another board") << "w.rle" << QByteArray("x = 100, y = 20\no!") << "fit 80x70"
+                                                << on("100 x 70", " 0,25");
+    QTest::newRow("RLE fit, largest board") << "l.rle" << QByteArray("x = 4096, y = 4096\no4094bo4095$o4094bo!")
+                                            << "fit" << on("4096 x 4096", " 0,0 0,4095 4095,0 4095,4095");
+    // A suffix names the board, whatever the placement.
+    QTest::newRow("RLE torus suffix") << "t.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!")
+                                      << "60x60" << on("72 x 48, torus", CellsOf(glider, 34, 22));
+    QTest::newRow("RLE bounded suffix over fit") << "p.rle"
+                                                 << QByteArray("x = 3, y = 3, rule = B3/S23:P100,80\nbo$2bo$3o!")
+                                                 << "fit 200x200" << on("100 x 80, bounded", CellsOf(glider, 48, 38));
+    QTest::newRow("RLE suffix of a small board") << "s.rle" << QByteArray("x = 10, y = 10, rule = B3/S23:T10,10\n9$9bo!")
+                                                 << "60x60" << on("10 x 10, torus", " 9,9");
+    QTest::newRow("RLE suffix not setting the board") << "t.rle"
+                                                      << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!")
+                                                      << "100x80 no suffix" << on("100 x 80", CellsOf(glider, 48, 38));
+    QTest::newRow("RLE empty") << "e.rle" << QByteArray("x = 0, y = 0\n!") << "100x80" << on("100 x 80", "");
+
+    // The measured formats: the box of the live cells.
+    QTest::newRow("Plaintext on an odd board") << "g.cells" << QByteArray(".O.\n..O\nOOO") << "37x23"
+                                               << on("37 x 23", CellsOf(glider, 17, 10));
+    QTest::newRow("Plaintext fit") << "w.cells" << "O" + QByteArray(98, '.') + "O" << "fit" << on("100 x 60", " 0,29 99,29");
+    QTest::newRow("Life 1.06 fit, largest width") << "w.lif" << QByteArray("#Life 1.06\n0 0\n4095 10\n") << "fit"
+                                                  << on("4096 x 60", " 0,24 4095,34");
+    QTest::newRow("Life 1.06 fit, far from 0 0")
+        << "f.lif" << QByteArray("#Life 1.06\n-5000000 7\n-4999000 -100\n") << "fit" << on("1001 x 108", " 0,107 1000,0");
+    // A rule line after the cells still names the board they go on.
+    QTest::newRow("Life 1.05 torus after the cells")
+        << "t.lif" << QByteArray("#Life 1.05\n#P 0 0\n*\n#P 70 0\n*\n#R B3/S23:T100,100\n") << "60x60"
+        << on("100 x 100, torus", " 14,49 84,49");
+    QTest::newRow("Life 1.05 later rule line without a board")
+        << "t.lif" << QByteArray("#Life 1.05\n#R B3/S23:T100,100\n#N\n#P 0 0\n*\n") << "37x23" << on("37 x 23", " 18,11");
+
+    // The program's own format: a 60 x 60 box.
+    QTest::newRow("own format on a larger board") << "b.life" << ProgramFile({"x", "", " x"}) << "100x80"
+                                                  << on("100 x 80", " 20,10 21,12");
+    QTest::newRow("own format, fit from a smaller board") << "b.life" << ProgramFile({"x"}) << "fit 30x30"
+                                                          << on("60 x 60", " 0,0");
+}
+
+void TestFormats::placesAtSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, placement);
+    QFETCH(QString, placed);
+    QCOMPARE(BoardAndCells(DecodePattern(View(bytes), Std(name), PlacementFrom(placement))), placed);
+}
+
+void TestFormats::refusesAtSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<QString>("message");
+
+    auto tooLarge = [](const char *pattern, const char *board) {
+        return QString::fromUtf8("The pattern is %1 cells; the board holds %2.")
+            .arg(QString::fromUtf8(pattern).replace("x", "\xC3\x97"), QString::fromUtf8(board).replace("x", "\xC3\x97"));
+    };
+
+    QTest::newRow("RLE on a smaller board") << "b.rle" << QByteArray("x = 120, y = 80\n!") << "100x100"
+                                            << tooLarge("120 x 80", "100 x 100");
+    QTest::newRow("RLE one row too many for an odd board") << "b.rle" << QByteArray("x = 37, y = 24\n!") << "37x23"
+                                                           << tooLarge("37 x 24", "37 x 23");
+    QTest::newRow("RLE fit beyond the largest board") << "b.rle" << QByteArray("x = 4097, y = 10\n!") << "fit"
+                                                      << tooLarge("4097 x 10", "at most 4096 x 4096");
+    QTest::newRow("RLE larger than its suffix, even fitting")
+        << "b.rle" << QByteArray("x = 120, y = 10, rule = B3/S23:P100,80\n!") << "fit" << tooLarge("120 x 10", "100 x 80");
+    QTest::newRow("RLE unbounded suffix") << "u.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:P0,0\n3o!") << "fit"
+                                          << "The rule \"B3/S23:P0,0\" asks for an unbounded board; a board has 10 "
+                                             "to 4096 cells a side.";
+    QTest::newRow("Plaintext fit beyond the largest board") << "w.cells" << "O" + QByteArray(4095, '.') + "O" << "fit"
+                                                            << tooLarge("4097 x 1", "at most 4096 x 4096");
+    QTest::newRow("Life 1.06 on an odd board") << "w.lif" << QByteArray("#Life 1.06\n0 0\n0 23\n") << "37x23"
+                                               << tooLarge("1 x 24", "37 x 23");
+    QTest::newRow("Life 1.06 fit, far apart") << "w.lif" << QByteArray("#Life 1.06\n0 0\n5000 0\n") << "fit"
+                                              << tooLarge("5001 x 1", "at most 4096 x 4096");
+    QTest::newRow("Life 1.05 larger than its suffix")
+        << "s.lif" << QByteArray("#Life 1.05\n#R B3/S23:P10,10\n#P 0 0\n*\n#P 10 0\n*\n") << "fit"
+        << tooLarge("11 x 1", "10 x 10");
+    QTest::newRow("Life 1.05 Klein bottle") << "k.lif" << QByteArray("#Life 1.05\n#R 23/3:K10,10\n") << "60x60"
+                                            << "The rule \"23/3:K10,10\" asks for a Klein bottle; Tessaly's boards "
+                                               "are bounded (:P) or a plain torus (:T).";
+    QTest::newRow("own format on a smaller board") << "b.life" << ProgramFile({"x"}) << "30x30"
+                                                   << tooLarge("60 x 60", "30 x 30");
+    QTest::newRow("board below the smallest") << "g.rle" << QByteArray("x = 1, y = 1\no!") << "9x60"
+                                              << QString::fromUtf8("A board has 10 to 4096 cells a side, not 9 \xC3\x97 60.");
+    QTest::newRow("board above the largest") << "g.cells" << QByteArray("O") << "fit 60x4097"
+                                             << QString::fromUtf8("A board has 10 to 4096 cells a side, not 60 \xC3\x97 4097.");
+}
+
+void TestFormats::refusesAtSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, placement);
+    QFETCH(QString, message);
+    QCOMPARE(ErrorOf([&] { DecodePattern(View(bytes), Std(name), PlacementFrom(placement)); }), message);
+}
+
+void TestFormats::largeBoardsStayBounded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("placement");
+    QTest::addColumn<int>("kibibytes"); // the most the reading may hold at once
+
+    constexpr int Board = 16 * 1024; // 4096 x 4096 cells of one byte
+    constexpr int Cells = 2300;      // the measured formats' cells: 65 x 65 tiles, their directory and index
+    QTest::newRow("RLE header of the largest board, then garbage")
+        << "g.rle" << "x = 4096, y = 4096, rule = B3/S23\n" + QByteArray(100000, '%') << "fit" << Board + 64;
+    QTest::newRow("RLE header of the largest board, refused") << "g.rle" << QByteArray("x = 4096, y = 4096\n3o$")
+                                                              << "60x60" << 64;
+    QByteArray corners = "O" + QByteArray(4094, '.') + "O" + QByteArray(4095, '\n');
+    corners += corners.left(4097);
+    QTest::newRow("Plaintext of the largest board") << "c.cells" << corners << "fit" << Board + Cells;
+    // A cell in every tile the largest box can touch, and then one too far.
+    QByteArray spread = "#Life 1.06\n";
+    for (int x = 0; x < 4096; x += 63) {
+        for (int y = 0; y < 4096; y += 63)
+            spread += QByteArray::number(x) + ' ' + QByteArray::number(y) + '\n';
+    }
+    QTest::newRow("Life 1.06 in every tile") << "s.lif" << spread << "fit" << Board + Cells;
+    QTest::newRow("Life 1.06 in every tile, then too wide") << "s.lif" << spread + "5000 0\n" << "fit" << Cells;
+}
+
+// Whatever the input, reading holds at most the board the pattern goes on
+// and, for the formats whose box shows only at the end, the cells kept
+// until then.
+void TestFormats::largeBoardsStayBounded()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, placement);
+    QFETCH(int, kibibytes);
+    const Placement where = PlacementFrom(placement);
+    const std::string fileName = Std(name);
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
+    ErrorOf([&] { DecodePattern(View(bytes), fileName, where); });
+    const std::size_t held = peakBytes.load() - before;
+    QVERIFY2(held <= std::size_t(kibibytes) * 1024, qPrintable(QString("%1 KiB held").arg(held / 1024)));
+    // The boards are really read at that size, not refused early.
+    if (kibibytes > 16 * 1024 && !name.endsWith(".rle"))
+        QCOMPARE(DecodePattern(View(bytes), fileName, where).grid.Width(), 4096);
+}
+
+void TestFormats::rleRoundTripAtSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QByteArray>("header");
+
+    QTest::newRow("smallest, bounded") << 10 << 10 << false << QByteArray("x = 10, y = 10, rule = B3/S23:P10,10");
+    QTest::newRow("odd, torus") << 37 << 23 << true << QByteArray("x = 37, y = 23, rule = B3/S23:T37,23");
+    QTest::newRow("one column more") << 61 << 60 << false << QByteArray("x = 61, y = 60, rule = B3/S23:P61,60");
+    QTest::newRow("one row more, torus") << 60 << 61 << true << QByteArray("x = 60, y = 61, rule = B3/S23:T60,61");
+    QTest::newRow("start-up size, torus") << 60 << 60 << true << QByteArray("x = 60, y = 60, rule = B3/S23:T60,60");
+    QTest::newRow("start-up board") << 60 << 60 << false << QByteArray("x = 60, y = 60, rule = B3/S23");
+    QTest::newRow("past a word a row") << 129 << 65 << false << QByteArray("x = 129, y = 65, rule = B3/S23:P129,65");
+    QTest::newRow("largest width") << 4096 << 11 << true << QByteArray("x = 4096, y = 11, rule = B3/S23:T4096,11");
+}
+
+// A board of any size written as RLE reopens as it was, with its size and
+// edges, on the start-up placement.
+void TestFormats::rleRoundTripAtSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(QByteArray, header);
+
+    RandomSource random(std::uint64_t(width) * 7919 + std::uint64_t(height));
+    Grid grid(width, height);
+    for (auto &cell : grid)
+        cell = random.Below(3) == 0 ? 1 : 0;
+    grid[grid.Index(width - 1, height - 1)] = 1; // the far corner too
+    const std::string text = EncodeRle(grid, Conway(), "sized", wrap);
+    QVERIFY2(QByteArray::fromStdString(text).startsWith("#N sized\n#C Written by Tessaly.\n" + header + "\n"),
+             text.substr(0, 120).c_str());
+    const Pattern pattern = DecodePattern(text, "");
+    QVERIFY(pattern.grid == grid);
+    QVERIFY(pattern.rule == Conway());
+    if (width == 60 && height == 60 && !wrap)
+        QVERIFY(!pattern.topology);
+    else
+        QVERIFY(pattern.topology == (Topology{width, height, wrap}));
+}
+
+// A file read through the buffer places as its bytes do, at every size.
+void TestFormats::filesReadAtSizes()
+{
+    QByteArray wide = "#C " + QByteArray(70000, 'c') + "\nx = 3000, y = 2, rule = B3/S23:T3000,20\n";
+    for (int i = 0; i < 1000; ++i)
+        wide += "2bo\n";
+    wide += "$o!\n";
+    QByteArray cells;
+    for (int y = 0; y < 200; ++y)
+        cells += QByteArray(y * 10, '.') + "O\n";
+    for (const auto &[name, bytes] : {std::pair{QString("wide.rle"), wide}, std::pair{QString("tall.cells"), cells}}) {
+        const QString path = Write(name, bytes);
+        QVERIFY(!path.isEmpty());
+        const Placement fit{BoardSize, BoardSize, true};
+        const Pattern fromFile = ReadPatternAny(Std(path), fit);
+        QVERIFY(fromFile == DecodePattern(View(bytes), Std(name), fit));
+        QVERIFY(fromFile.grid.Width() > 1000);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFormats)

@@ -1,15 +1,20 @@
 // Opens every pattern of golly's collection (the Debian package "golly",
-// /usr/share/golly/Patterns) that is in one of the formats read here. What
-// each file must give comes from the file itself and from golly's own
-// command-line program: for RLE the header's box and rule; for the others
-// bgolly's rewrite of the pattern as RLE, whose header holds the box of the
-// live cells and the rule. A file whose rule is two-state life-like and
-// whose box fits on the board must open, with the same live cells as
-// bgolly's rewrite; the others must be refused for the right reason.
+// /usr/share/golly/Patterns) that is in one of the formats read here, on the
+// start-up board, and those of Life/ and Life-Like/ on a board that fits
+// them. What each file must give comes from the file itself and from golly's
+// own command-line program: for RLE the header's box and rule; for the
+// others bgolly's rewrite of the pattern as RLE, whose header holds the box
+// of the live cells and the rule. A file whose rule is two-state life-like
+// and whose box fits on the board (the one its rule names, if any) must
+// open on that board, with the same live cells as bgolly's rewrite, where
+// its box is centred, and with bgolly's rule; the others must be refused for
+// the right reason.
 #include "patterns/formats.h"
+#include "rlecells.h"
 
 #include <QtTest>
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -43,18 +48,65 @@ Header HeaderOf(const QString &text)
 }
 
 // Birth and survival counts in either notation, eight or four neighbours,
-// an optional bounded grid.
+// and any suffix after a colon.
 bool IsLifeLike(const QString &rule)
 {
     if (rule.isEmpty())
         return true;
     static const QRegularExpression eight(
-        R"(^(?:B[0-8]*/S[0-8]*|S[0-8]*/B[0-8]*|B[0-8]*|S[0-8]*|[0-8]*/[0-8]*)(?::P[0-9,+*-]+)?$)",
+        R"(^(?:B[0-8]*/S[0-8]*|S[0-8]*/B[0-8]*|B[0-8]*|S[0-8]*|[0-8]*/[0-8]*)(?::.*)?$)",
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression four(
-        R"(^(?:B[0-4]*/S[0-4]*|S[0-4]*/B[0-4]*|B[0-4]*|S[0-4]*|[0-4]*/[0-4]*)V(?::P[0-9,+*-]+)?$)",
+        R"(^(?:B[0-4]*/S[0-4]*|S[0-4]*/B[0-4]*|B[0-4]*|S[0-4]*|[0-4]*/[0-4]*)V(?::.*)?$)",
         QRegularExpression::CaseInsensitiveOption);
     return eight.match(rule).hasMatch() || four.match(rule).hasMatch();
+}
+
+// The board a rule's suffix names: ":P30,20" or ":T30,20", either case.
+struct Suffix {
+    bool present = false; // there is a colon
+    bool plain = false;   // a bounded plane or torus with both sides given
+    bool wrap = false;
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
+Suffix SuffixOf(const QString &rule)
+{
+    Suffix suffix;
+    const qsizetype colon = rule.indexOf(':');
+    if (colon < 0)
+        return suffix;
+    suffix.present = true;
+    static const QRegularExpression board(R"(^([PT])(\d+),(\d+)$)", QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = board.match(rule.mid(colon + 1).trimmed());
+    if (match.hasMatch()) {
+        suffix.plain = true;
+        suffix.wrap = match.captured(1).toUpper() == "T";
+        suffix.width = match.captured(2).toLongLong();
+        suffix.height = match.captured(3).toLongLong();
+    }
+    return suffix;
+}
+
+Cells Moved(const Cells &cells, qint64 dx, qint64 dy)
+{
+    Cells moved;
+    for (const auto &[x, y] : cells)
+        moved.insert({x + dx, y + dy});
+    return moved;
+}
+
+Cells LiveCells(const Grid &grid)
+{
+    Cells cells;
+    for (int x = 0; x < grid.Width(); ++x) {
+        for (int y = 0; y < grid.Height(); ++y) {
+            if (grid[grid.Index(x, y)])
+                cells.insert({x, y});
+        }
+    }
+    return cells;
 }
 
 // bgolly's rewrite of the pattern as RLE; empty when it fails.
@@ -69,26 +121,65 @@ QByteArray Rewritten(const QString &path, const QString &output)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The live cells relative to the corner of their box.
-std::set<std::pair<int, int>> CellsOf(const Grid &grid)
+QString TimesText(qint64 width, qint64 height)
 {
-    int left = BoardSize, top = BoardSize;
-    for (int x = 0; x < BoardSize; ++x) {
-        for (int y = 0; y < BoardSize; ++y) {
-            if (grid[CellIndex(x, y)]) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-        }
+    return QString::fromUtf8("%1 \xC3\x97 %2").arg(width).arg(height);
+}
+
+struct Expectation {
+    QString outcome = "opens"; // or the message, or its start when `prefix`
+    bool prefix = false;
+    int width = 0; // the board it opens on
+    int height = 0;
+    std::optional<Topology> topology;
+};
+
+// What reading a pattern of `header`'s box and rule must give on the
+// start-up board, or with `fit`: worked out from the box and rule alone.
+Expectation Expected(const Header &header, bool fit)
+{
+    Expectation expected;
+    if (!IsLifeLike(header.rule)) {
+        // Messages cut a long rule after 40 characters.
+        const QString shown = header.rule.size() > 40 ? header.rule.left(40) + "..." : header.rule;
+        expected.outcome = QString("The rule \"%1\" is not a two-state life-like rule.").arg(shown);
+        return expected;
     }
-    std::set<std::pair<int, int>> cells;
-    for (int x = 0; x < BoardSize; ++x) {
-        for (int y = 0; y < BoardSize; ++y) {
-            if (grid[CellIndex(x, y)])
-                cells.insert({x - left, y - top});
+    auto tooLarge = [&](const QString &board) {
+        expected.outcome = "The pattern is " + TimesText(header.width, header.height) + " cells; the board holds "
+            + board + ".";
+    };
+    const Suffix suffix = SuffixOf(header.rule);
+    if (suffix.present) {
+        const QString start = QString("The rule \"%1\" asks for ").arg(header.rule);
+        if (!suffix.plain) {
+            expected.outcome = start;
+            expected.prefix = true;
+        } else if (suffix.width == 0 || suffix.height == 0) {
+            expected.outcome = start + "an unbounded board; a board has 10 to 4096 cells a side.";
+        } else if (std::min(suffix.width, suffix.height) < 10 || std::max(suffix.width, suffix.height) > 4096) {
+            expected.outcome = start + "a board of " + TimesText(suffix.width, suffix.height)
+                + " cells; a board has 10 to 4096 cells a side.";
+        } else if (header.width > suffix.width || header.height > suffix.height) {
+            tooLarge(TimesText(suffix.width, suffix.height));
+        } else {
+            expected.width = int(suffix.width);
+            expected.height = int(suffix.height);
+            expected.topology = Topology{expected.width, expected.height, suffix.wrap};
         }
+        return expected;
     }
-    return cells;
+    if (header.width <= 60 && header.height <= 60) {
+        expected.width = expected.height = 60;
+    } else if (!fit) {
+        tooLarge(TimesText(60, 60));
+    } else if (header.width > 4096 || header.height > 4096) {
+        tooLarge("at most " + TimesText(4096, 4096));
+    } else {
+        expected.width = int(std::max<qint64>(60, header.width));
+        expected.height = int(std::max<qint64>(60, header.height));
+    }
+    return expected;
 }
 
 } // namespace
@@ -97,95 +188,138 @@ class TestGolly : public QObject {
     Q_OBJECT
 
 private slots:
+    void opensCollection_data();
     void opensCollection();
 
 private:
     QTemporaryDir dir_;
 };
 
+void TestGolly::opensCollection_data()
+{
+    QTest::addColumn<QStringList>("folders"); // under the collection
+    QTest::addColumn<bool>("fit");
+
+    QTest::newRow("the start-up board") << QStringList{""} << false;
+    // Every two-state pattern up to 4096 a side, on a board that holds it.
+    QTest::newRow("boards that fit") << QStringList{"Life", "Life-Like"} << true;
+}
+
+// Each file opens as its box and rule say, with bgolly's cells and rule at
+// the place the box is centred on, or is refused for the reason they give.
 void TestGolly::opensCollection()
 {
+    QFETCH(QStringList, folders);
+    QFETCH(bool, fit);
     if (!QFileInfo(Collection).isDir())
         QSKIP("golly's pattern collection is not installed (/usr/share/golly/Patterns)");
     QVERIFY(QFileInfo(Bgolly).isExecutable());
     const QString rewrite = dir_.filePath("rewrite.rle");
+    const Placement placement{BoardSize, BoardSize, fit};
 
     QStringList paths;
-    QDirIterator walk(Collection, QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        paths << walk.next();
+    for (const QString &folder : folders) {
+        QDirIterator walk(Collection + "/" + folder, QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            paths << walk.next();
+    }
     paths.sort();
 
-    int opened = 0, tooLarge = 0, foreignRule = 0, skipped = 0;
+    int opened = 0, openedLarger = 0, onSuffix = 0, tooLarge = 0, foreignRule = 0, foreignBoard = 0;
+    QStringList skipped;
     QStringList faults;
     for (const QString &path : paths) {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix != "rle" && suffix != "cells" && suffix != "lif" && suffix != "life") {
-            ++skipped; // macrocell, zip, scripts, rule tables...
+            // Macrocell and gzip files, zip archives, scripts, rule tables:
+            // not read by design.
+            skipped << QFileInfo(path).fileName();
             continue;
         }
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const QByteArray bytes = file.readAll();
 
-        Header expected;
+        Header header;
         QByteArray rewritten;
         if (suffix == "rle") {
-            expected = HeaderOf(QString::fromLatin1(bytes));
+            header = HeaderOf(QString::fromLatin1(bytes));
         } else {
             rewritten = Rewritten(path, rewrite);
-            expected = HeaderOf(QString::fromLatin1(rewritten));
+            header = HeaderOf(QString::fromLatin1(rewritten));
         }
-        if (!expected.found) {
+        if (!header.found) {
             faults << path + ": no header to compare with";
             continue;
         }
-        QString should = "opens";
-        if (!IsLifeLike(expected.rule)) {
-            // Messages cut a long rule after 40 characters.
-            const QString shown = expected.rule.size() > 40 ? expected.rule.left(40) + "..." : expected.rule;
-            should = QString("The rule \"%1\" is not a two-state life-like rule.").arg(shown);
-        }
-        else if (expected.width > 60 || expected.height > 60)
-            should = QString::fromUtf8("The pattern is %1 \xC3\x97 %2 cells; the board holds 60 \xC3\x97 60.")
-                         .arg(expected.width)
-                         .arg(expected.height);
+        const Expectation expected = Expected(header, fit);
 
         QString outcome = "opens";
         Pattern pattern;
         try {
-            pattern = ReadPatternAny(path.toStdString());
+            pattern = ReadPatternAny(path.toStdString(), placement);
         } catch (const FileError &error) {
             outcome = QString::fromUtf8(error.what());
         }
-        if (outcome != should) {
-            faults << path + ": " + outcome + " (expected: " + should + ")";
+        if (expected.prefix ? !outcome.startsWith(expected.outcome) : outcome != expected.outcome) {
+            faults << path + ": " + outcome + " (expected: " + expected.outcome + ")";
             continue;
         }
-        if (outcome.startsWith("The rule"))
+        if (outcome.contains("asks for"))
+            ++foreignBoard;
+        else if (outcome.startsWith("The rule"))
             ++foreignRule;
         else if (outcome.startsWith("The pattern"))
             ++tooLarge;
-        else
-            ++opened;
         if (outcome != "opens")
             continue;
+        ++opened;
+        if (expected.topology)
+            ++onSuffix;
+        else if (expected.width > 60 || expected.height > 60)
+            ++openedLarger;
 
+        if (pattern.grid.Width() != expected.width || pattern.grid.Height() != expected.height
+            || pattern.topology != expected.topology) {
+            faults << path + QString(": opens on %1 x %2, expected %3 x %4")
+                                 .arg(pattern.grid.Width())
+                                 .arg(pattern.grid.Height())
+                                 .arg(expected.width)
+                                 .arg(expected.height);
+            continue;
+        }
         if (rewritten.isEmpty())
             rewritten = Rewritten(path, rewrite);
-        const Pattern reference = DecodePattern(std::string_view(rewritten.constData(), std::size_t(rewritten.size())),
-                                                "rewrite.rle");
-        if (CellsOf(pattern.grid) != CellsOf(reference.grid))
+        const Header written = HeaderOf(QString::fromLatin1(rewritten));
+        const Cells theirs = RleCells(rewritten);
+        const Cells ours = LiveCells(pattern.grid);
+        if (Normalised(ours) != Normalised(theirs)) {
             faults << path + ": other live cells than bgolly's rewrite";
-        const QString rule = pattern.rule ? QString::fromStdString(RuleText(*pattern.rule)) : "B3/S23";
-        const QString referenceRule = reference.rule ? QString::fromStdString(RuleText(*reference.rule)) : "B3/S23";
-        if (rule != referenceRule)
-            faults << path + ": rule " + rule + ", bgolly: " + referenceRule;
+            continue;
+        }
+        // Where the cells lie: RLE centres its header's box, the others the
+        // box of the live cells.
+        const Cells placed = suffix == "rle"
+            ? Moved(RleCells(bytes), (expected.width - header.width) / 2, (expected.height - header.height) / 2)
+            : Moved(Normalised(theirs), (expected.width - written.width) / 2, (expected.height - written.height) / 2);
+        if (ours != placed)
+            faults << path + ": the cells lie elsewhere than the box centred";
+        QString rule = "B3/S23";
+        if (pattern.rule)
+            rule = QString::fromStdString(pattern.topology ? RuleText(*pattern.rule, *pattern.topology)
+                                                           : RuleText(*pattern.rule));
+        if (rule != written.rule)
+            faults << path + ": rule " + rule + ", bgolly: " + written.rule;
     }
-    qInfo("golly's collection: %d opened, %d refused as too large, %d refused for their rule, %d other files skipped",
-          opened, tooLarge, foreignRule, skipped);
+    qInfo("%d opened (%d on a larger board, %d on the board their rule names), %d refused as too large, %d for "
+          "their rule, %d for their board; %d other files skipped",
+          opened, openedLarger, onSuffix, tooLarge, foreignRule, foreignBoard, int(skipped.size()));
+    if (fit)
+        qInfo("skipped: %s", qPrintable(skipped.join(", ")));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     QVERIFY(opened > 0);
+    if (fit)
+        QVERIFY(openedLarger > 0 && onSuffix > 0);
 }
 
 QTEST_APPLESS_MAIN(TestGolly)

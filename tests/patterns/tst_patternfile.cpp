@@ -67,6 +67,8 @@ private slots:
     void tooManyOpenFiles();
     void failedReadLeavesBoard();
     void failedWriteLeavesOldFile();
+    void otherSizesWriteNothing_data();
+    void otherSizesWriteNothing();
     void permissions_data();
     void permissions();
     void pipeWithoutReader();
@@ -256,6 +258,40 @@ void TestPatternFile::failedWriteLeavesOldFile()
     QCOMPARE(file.readAll(), old);
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("keep.life");
     QCOMPARE(left, QStringList{"keep.life"});
+}
+
+void TestPatternFile::otherSizesWriteNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("one column more") << 61 << 60;
+    QTest::newRow("one row less") << 60 << 59;
+    QTest::newRow("smallest") << 10 << 10;
+    QTest::newRow("largest") << 4096 << 4096;
+}
+
+// The format holds 60 x 60 boards only: another size is refused before
+// anything is written, and an old file stays as it was.
+void TestPatternFile::otherSizesWriteNothing()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QString path = Path("sized.life");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+
+    ResizeBoards(state, width, height);
+    state.current.fill(1);
+    QCOMPARE(ErrorOf([&] { WritePattern(state, path.toStdString()); }),
+             QString::fromUtf8("Tessaly pattern files hold 60 \xC3\x97 60 boards; choose RLE to save a board of "
+                               "%1 \xC3\x97 %2.")
+                 .arg(width)
+                 .arg(height));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).filter("sized"), QStringList{"sized.life"});
 }
 
 void TestPatternFile::permissions_data()

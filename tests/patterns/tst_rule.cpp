@@ -31,6 +31,22 @@ QString ErrorOf(const QByteArray &text)
     return "no error";
 }
 
+// "bounded 100 x 80", "torus 72 x 48", "none", or the message of the refusal.
+QString BoardOf(const QByteArray &text)
+{
+    try {
+        const BoardRule rule = ParseBoardRule(std::string_view(text.constData(), std::size_t(text.size())));
+        if (!rule.topology)
+            return "none";
+        return QString("%1 %2 x %3")
+            .arg(rule.topology->wrap ? "torus" : "bounded")
+            .arg(rule.topology->width)
+            .arg(rule.topology->height);
+    } catch (const FileError &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 class TestRule : public QObject {
@@ -43,6 +59,10 @@ private slots:
     void refuses();
     void writes_data();
     void writes();
+    void boards_data();
+    void boards();
+    void writesBoards_data();
+    void writesBoards();
 };
 
 void TestRule::reads_data()
@@ -60,7 +80,6 @@ void TestRule::reads_data()
     QTest::newRow("bare digits, survival first") << QByteArray("23/3") << three << twoThree << false;
     QTest::newRow("blanks around") << QByteArray(" \tB3/S23  ") << three << twoThree << false;
     QTest::newRow("bounded grid ignored") << QByteArray("B3/S23:P60,60") << three << twoThree << false;
-    QTest::newRow("shifted bounded grid") << QByteArray("b3/s23:p30+2,20-1") << three << twoThree << false;
     QTest::newRow("four cells") << QByteArray("B3/S23V") << three << twoThree << true;
     QTest::newRow("four cells, bare, lower v") << QByteArray("23/3v") << three << twoThree << true;
     QTest::newRow("four cells and bounded grid") << QByteArray("B1/S01V:P10,10") << "010000000" << "110000000" << true;
@@ -99,8 +118,6 @@ void TestRule::refuses_data()
     QTest::newRow("hexagonal") << QByteArray("B2/S34H") << foreign("B2/S34H");
     QTest::newRow("non-totalistic") << QByteArray("B2a/S12") << foreign("B2a/S12");
     QTest::newRow("non-totalistic with minus") << QByteArray("B2-a/S12") << foreign("B2-a/S12");
-    QTest::newRow("torus") << QByteArray("B3/S23:T72,48") << foreign("B3/S23:T72,48");
-    QTest::newRow("Klein bottle") << QByteArray("B3/S23:K40*,20") << foreign("B3/S23:K40*,20");
     QTest::newRow("bounded grid of letters") << QByteArray("B3/S23:Pab") << foreign("B3/S23:Pab");
     QTest::newRow("empty suffix") << QByteArray("B3/S23:") << foreign("B3/S23:");
     QTest::newRow("count 9") << QByteArray("B9/S23") << foreign("B9/S23");
@@ -156,6 +173,104 @@ void TestRule::writes()
     rule.survive = TableFrom(survive.toLatin1().constData());
     rule.neighbourhood = fourCell ? FourCell : EightCell;
     QCOMPARE(QString::fromStdString(RuleText(rule)), text);
+}
+
+void TestRule::boards_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("board");
+
+    const QString times = QString::fromUtf8(" \xC3\x97 ");
+    auto other = [](const char *shown, const char *what) {
+        return QString("The rule \"%1\" asks for %2; Tessaly's boards are bounded (:P) or a plain torus (:T).")
+            .arg(shown, what);
+    };
+    auto unbounded = [](const char *shown) {
+        return QString("The rule \"%1\" asks for an unbounded board; a board has 10 to 4096 cells a side.").arg(shown);
+    };
+    auto outside = [&](const char *shown, const char *width, const char *height) {
+        return QString("The rule \"%1\" asks for a board of %2%3%4 cells; a board has 10 to 4096 cells a side.")
+            .arg(shown, width, times, height);
+    };
+    auto foreign = [](const char *shown) {
+        return QString("The rule \"%1\" is not a two-state life-like rule.").arg(shown);
+    };
+
+    QTest::newRow("no suffix") << QByteArray("B3/S23") << "none";
+    QTest::newRow("bounded") << QByteArray("B3/S23:P100,80") << "bounded 100 x 80";
+    QTest::newRow("torus") << QByteArray("B3/S23:T72,48") << "torus 72 x 48";
+    QTest::newRow("lower case, bare digits, V") << QByteArray("23/3v:t30,20") << "torus 30 x 20";
+    QTest::newRow("blanks around the colon") << QByteArray(" B36/S23 : P60,60 ") << "bounded 60 x 60";
+    QTest::newRow("smallest and largest sides") << QByteArray("B3/S23:T10,4096") << "torus 10 x 4096";
+    QTest::newRow("leading zeros") << QByteArray("B3/S23:P0010,020") << "bounded 10 x 20";
+
+    QTest::newRow("unbounded plane") << QByteArray("B3/S23:P0,0") << unbounded("B3/S23:P0,0");
+    QTest::newRow("tube") << QByteArray("B3/S23:T0,20") << unbounded("B3/S23:T0,20");
+    QTest::newRow("side too long") << QByteArray("B3/S23:T4097,20") << outside("B3/S23:T4097,20", "4097", "20");
+    QTest::newRow("side too short") << QByteArray("B3/S23:P30,9") << outside("B3/S23:P30,9", "30", "9");
+    QTest::newRow("side beyond any number")
+        << QByteArray("B3/S23:P99999999999999999,10")
+        << outside("B3/S23:P99999999999999999,10", "999999999999...", "10");
+    QTest::newRow("shifted torus") << QByteArray("B3/S23:T30+7,20") << other("B3/S23:T30+7,20", "a shifted or twisted torus");
+    QTest::newRow("shift on the vertical edges") << QByteArray("B3/S23:T30,20-2")
+                                                 << other("B3/S23:T30,20-2", "a shifted or twisted torus");
+    QTest::newRow("twisted torus") << QByteArray("B3/S23:T30,20*") << other("B3/S23:T30,20*", "a shifted or twisted torus");
+    QTest::newRow("shifted plane") << QByteArray("b3/s23:p30+2,20-1")
+                                   << other("b3/s23:p30+2,20-1", "a shifted or twisted plane");
+    QTest::newRow("Klein bottle") << QByteArray("B3/S23:K40*,20") << other("B3/S23:K40*,20", "a Klein bottle");
+    QTest::newRow("cross-surface") << QByteArray("B3/S23:C30,20") << other("B3/S23:C30,20", "a cross-surface");
+    QTest::newRow("sphere") << QByteArray("B3/S23:s30") << other("B3/S23:s30", "a sphere");
+    QTest::newRow("one side only") << QByteArray("B3/S23:P30") << foreign("B3/S23:P30");
+    QTest::newRow("three sides") << QByteArray("B3/S23:P30,20,10") << foreign("B3/S23:P30,20,10");
+    QTest::newRow("letters for sides") << QByteArray("B3/S23:Pab") << foreign("B3/S23:Pab");
+    QTest::newRow("blank inside the size") << QByteArray("B3/S23:T30, 20") << foreign("B3/S23:T30, 20");
+    QTest::newRow("other letter") << QByteArray("B3/S23:X30,20") << foreign("B3/S23:X30,20");
+    QTest::newRow("two suffixes") << QByteArray("B3/S23:P30,20:T30,20") << foreign("B3/S23:P30,20:T30,20");
+    QTest::newRow("nothing after the colon") << QByteArray("B3/S23:") << foreign("B3/S23:");
+    // The counts are judged first: a rule that is not life-like says so.
+    QTest::newRow("Generations on a torus") << QByteArray("23/3/3:T30,20") << foreign("23/3/3:T30,20");
+}
+
+// The suffix after the rule names the board's size and edges, or is refused
+// with what it asks for; the rule itself reads as without the suffix.
+void TestRule::boards()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, board);
+    QCOMPARE(BoardOf(text), board);
+    if (!board.startsWith("The rule")) {
+        const qsizetype colon = text.indexOf(':');
+        QVERIFY(ParseBoardRule(text.toStdString()).rule == ParseRule(text.left(colon < 0 ? text.size() : colon).toStdString()));
+    }
+}
+
+void TestRule::writesBoards_data()
+{
+    QTest::addColumn<QByteArray>("rule");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bounded") << QByteArray("B3/S23") << 100 << 80 << false << "B3/S23:P100,80";
+    QTest::newRow("torus, four cells") << QByteArray("B1/S01V") << 4096 << 10 << true << "B1/S01V:T4096,10";
+    QTest::newRow("start-up size written too") << QByteArray("B/S") << 60 << 60 << false << "B/S:P60,60";
+}
+
+// The suffix written reads back as the same board.
+void TestRule::writesBoards()
+{
+    QFETCH(QByteArray, rule);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(QString, text);
+    const Topology topology{width, height, wrap};
+    const std::string written = RuleText(ParseRule(rule.toStdString()), topology);
+    QCOMPARE(QString::fromStdString(written), text);
+    const BoardRule read = ParseBoardRule(written);
+    QVERIFY(read.topology == topology);
+    QCOMPARE(QString::fromStdString(RuleText(read.rule)), QString::fromLatin1(rule));
 }
 
 QTEST_APPLESS_MAIN(TestRule)

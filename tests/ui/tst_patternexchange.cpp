@@ -279,8 +279,9 @@ void TestPatternExchange::failedLoadChangesNothing_data()
                                << "The pattern is 120 × 80 cells; the board holds 60 × 60.";
     QTest::newRow("foreign rule") << "generations.rle" << QByteArray("x = 1, y = 1, rule = 23/3/3\no!")
                                   << "The rule \"23/3/3\" is not a two-state life-like rule.";
-    QTest::newRow("torus") << "torus.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:T60,60\no!")
-                           << "The rule \"B3/S23:T60,60\" is not a two-state life-like rule.";
+    QTest::newRow("Klein bottle") << "klein.rle" << QByteArray("x = 1, y = 1, rule = B3/S23:K60,60\no!")
+                                  << "The rule \"B3/S23:K60,60\" asks for a Klein bottle; Tessaly's boards are "
+                                     "bounded (:P) or a plain torus (:T).";
     QTest::newRow("bad character") << "bad.rle" << QByteArray("x = 3, y = 3\nbo%$\n")
                                    << "RLE line 2: unexpected character '%'.";
     QTest::newRow("Life 1.05 rule") << "hex.lif" << QByteArray("#Life 1.05\n#R 2/2H\n#P 0 0\n*\n")
