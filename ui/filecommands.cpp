@@ -49,10 +49,16 @@ FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *
                                    QStringLiteral("Game of fife"));
 }
 
+Placement FileCommands::placement() const
+{
+    const Topology board = simulation_.topology();
+    return {board.width, board.height};
+}
+
 Pattern FileCommands::readFile(const QString &path)
 {
     run_.stop();
-    return ReadPatternAny(LocalPath(path));
+    return ReadPatternAny(LocalPath(path), placement());
 }
 
 void FileCommands::openAsStep(const QString &path)
@@ -100,7 +106,7 @@ void FileCommands::save()
         const QString saved = FromLocalPath(path);
         if (rle)
             WriteFileText(path, EncodeRle(simulation_.state().current, simulation_.rule(),
-                                          QFileInfo(saved).completeBaseName().toStdString()));
+                                          QFileInfo(saved).completeBaseName().toStdString(), simulation_.state().wrap));
         else
             WritePattern(simulation_.state(), path);
         RememberRecentFile(saved);
@@ -122,7 +128,7 @@ void FileCommands::copy()
 {
     RunCommand([this] {
         const std::string rle = EncodeRle(simulation_.state().current, simulation_.rule(),
-                                          simulation_.patternName().toStdString());
+                                          simulation_.patternName().toStdString(), simulation_.state().wrap);
         QGuiApplication::clipboard()->setText(QString::fromStdString(rle));
     });
 }
@@ -135,7 +141,7 @@ void FileCommands::paste()
         if (text.trimmed().isEmpty())
             throw FileError("The clipboard holds no pattern");
         const std::string_view bytes(text.constData(), std::size_t(text.size()));
-        const Pattern pattern = DecodePatternAs(bytes, DetectPastedFormat(bytes));
+        const Pattern pattern = DecodePatternAs(bytes, DetectPastedFormat(bytes), placement());
         run_.stop();
         simulation_.asOneStep(QStringLiteral("Paste"),
                               [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });

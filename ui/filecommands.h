@@ -11,6 +11,7 @@
 
 #include <functional>
 
+struct Placement;
 class FileDialog;
 class QWidget;
 class RunController;
@@ -47,6 +48,8 @@ public:
     static const QString RleFilter;
 
 private:
+    // The board a pattern read now is placed on: the one shown.
+    Placement placement() const;
     // Stops the run and reads the file; a file that cannot be read raises
     // FileError and changes nothing else.
     Pattern readFile(const QString &path);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QClipboard>
 #include <QtTest>
 
 
@@ -34,6 +35,7 @@ class TestFileCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void boardNamedByTheFile();
     void saveAppliesExtension_data();
     void saveAppliesExtension();
     void saveRemembersChosenName();
@@ -410,6 +412,43 @@ void TestFileCommands::aboutOpensAndCloses()
     Trigger("aboutAction");
     QVERIFY(shown);
     QVERIFY(!AboutBox()->isVisible());
+}
+
+// A file whose rule names its board opens on that board; RLE saves and
+// copies name it again, the program's own format refuses it.
+void TestFileCommands::boardNamedByTheFile()
+{
+    QTemporaryDir dir;
+    const QString torus = dir.filePath("torus.rle");
+    QVERIFY(PutFile(torus, "x = 3, y = 3, rule = B3/S23:T20,20\nbo$2bo$3o!\n"));
+    Program program;
+    FileDialog::nextAnswers = {torus};
+    Trigger("openAction");
+    QVERIFY(program.messages.empty());
+    QCOMPARE(Model().topology(), (Topology{20, 20, true}));
+    QCOMPARE(StatsWindow()->totalValue->text(), QString("400"));
+    QCOMPARE(StatsWindow()->aliveValue->text(), QString("5"));
+
+    const QString saved = dir.filePath("again.rle");
+    FileDialog::nextAnswers = {saved};
+    Files().saveDialog->chosenFilter = FileCommands::RleFilter;
+    Trigger("saveAction");
+    QVERIFY(Contents(saved).contains("x = 20, y = 20, rule = B3/S23:T20,20"));
+    Trigger("copyAction");
+    QVERIFY(QGuiApplication::clipboard()->text().contains(":T20,20"));
+
+    const QString own = dir.filePath("own.life");
+    FileDialog::nextAnswers = {own};
+    Files().saveDialog->chosenFilter = "Game of Life files (*.life)";
+    Trigger("saveAction");
+    QVERIFY(!QFile::exists(own));
+    QCOMPARE(program.messages.size(), std::size_t(1));
+    QCOMPARE(program.messages.back().text,
+             QString("Tessaly pattern files hold 60 × 60 boards; choose RLE to save a board of 20 × 20."));
+
+    Trigger("undoAction");
+    QCOMPARE(Model().topology(), Topology{});
+    QCOMPARE(StatsWindow()->totalValue->text(), QString("3600"));
 }
 
 QTEST_MAIN(TestFileCommands)
