@@ -146,6 +146,79 @@ BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbo
 {
 }
 
+// Compiled for the processor's widest vector instructions (and its popcnt),
+// chosen when the program starts: the package runs on any x86-64.
+#if defined(__x86_64__) && !defined(__clang__)
+#define TESSALY_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define TESSALY_CLONES
+#endif
+
+namespace {
+
+using Terms = std::array<std::uint64_t, 9>;
+
+// The next state of `count` words of cells from their count bits.
+struct Counted {
+    std::uint32_t births = 0, deaths = 0, alive = 0;
+};
+
+inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::uint64_t cell, const CountBits &c)
+{
+    const std::uint64_t b01 = c.b0 & c.b1;
+    const std::uint64_t b02 = c.b0 & c.b2;
+    const std::uint64_t b12 = c.b1 & c.b2;
+    const std::uint64_t b012 = b01 & c.b2;
+    const std::uint64_t born = Apply(birth, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+    const std::uint64_t stays = Apply(survive, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+    return born ^ ((born ^ stays) & cell);
+}
+
+// One row of `words` words into `out`: the eight-cell count from the row
+// sums of the rows above, at and below.
+TESSALY_CLONES void EightCellRow(
+    const Terms &birth, const Terms &survive, const RowSums *above, const RowSums *middle, const RowSums *below,
+    const std::uint64_t *cells, int words, std::uint64_t *out)
+{
+    for (int i = 0; i < words; ++i)
+        out[i] = NextCells(birth, survive, cells[i], EightCellCount(above[i], middle[i], below[i]));
+}
+
+TESSALY_CLONES void FourCellRow(
+    const Terms &birth, const Terms &survive, const std::uint64_t *above, const std::uint64_t *middle,
+    const std::uint64_t *below, const std::uint64_t *cells, int words, std::uint64_t *out)
+{
+    // `middle` has its guard words: word i is at middle[i + 1].
+    for (int i = 0; i < words; ++i)
+        out[i] = NextCells(birth, survive, cells[i],
+                           FourCellCount(above[i + 1], West(middle, i + 1), East(middle, i + 1), below[i + 1]));
+}
+
+TESSALY_CLONES void SumRow(const std::uint64_t *ext, int words,
+                                                                        RowSums *sums)
+{
+    for (int i = 0; i < words; ++i)
+        sums[i] = SumsOf(West(ext, i + 1), ext[i + 1], East(ext, i + 1));
+}
+
+// Births, deaths and live cells of a row's next state, and the row stored.
+TESSALY_CLONES void CountRow(const std::uint64_t *cells, const std::uint64_t *next, int words, std::uint64_t *out,
+                             std::uint32_t &births, std::uint32_t &deaths, std::uint32_t &alive)
+{
+    std::uint32_t born = 0, died = 0, live = 0;
+    for (int i = 0; i < words; ++i) {
+        born += static_cast<std::uint32_t>(std::popcount(next[i] & ~cells[i]));
+        died += static_cast<std::uint32_t>(std::popcount(cells[i] & ~next[i]));
+        live += static_cast<std::uint32_t>(std::popcount(next[i]));
+        out[i] = next[i];
+    }
+    births += born;
+    deaths += died;
+    alive += live;
+}
+
+} // namespace
+
 StepCounts BitStepper::Step(BitBoard &board) const
 {
     const int width = board.Width();
@@ -154,17 +227,26 @@ StepCounts BitStepper::Step(BitBoard &board) const
     const int lastBits = width - 64 * (stride - 1);
     const std::uint64_t lastMask = lastBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lastBits) - 1;
 
-    // Five rows with their guard words: the rows above, at and below the
-    // one being computed, the first row as it was (the row below the last on
-    // a torus) and a row of dead cells.
+    // Rows with their guard words (the rows above, at and below the one
+    // being computed, the first row as it was, which lies below the last on
+    // a torus, and a row of dead cells), then each of the three rows' sums
+    // of three (four words each), then the cells of the row being computed
+    // and its next state.
     const std::size_t extended = std::size_t(stride) + 2;
-    if (scratch_.size() < 5 * extended)
-        scratch_.resize(5 * extended);
+    const std::size_t sums = 4 * std::size_t(stride);
+    const std::size_t needed = 5 * extended + 3 * sums + 2 * std::size_t(stride);
+    if (scratch_.size() < needed)
+        scratch_.resize(needed);
     std::uint64_t *above = &scratch_[0];
     std::uint64_t *middle = above + extended;
     std::uint64_t *below = middle + extended;
     std::uint64_t *first = below + extended;
     std::uint64_t *dead = first + extended;
+    auto *aboveSums = reinterpret_cast<RowSums *>(dead + extended);
+    RowSums *middleSums = aboveSums + stride;
+    RowSums *belowSums = middleSums + stride;
+    std::uint64_t *cells = reinterpret_cast<std::uint64_t *>(belowSums + stride);
+    std::uint64_t *next = cells + stride;
     std::fill(dead, dead + extended, 0);
 
     // The guards hold the cells across the edges where the board wraps:
@@ -183,6 +265,7 @@ StepCounts BitStepper::Step(BitBoard &board) const
                 ext[stride + 1] = cell0;
         }
     };
+    const bool eight = mode_ == EightCell;
 
     std::uint32_t births = 0;
     std::uint32_t deaths = 0;
@@ -194,34 +277,30 @@ StepCounts BitStepper::Step(BitBoard &board) const
     } else {
         std::copy(dead, dead + extended, above);
     }
+    if (eight) {
+        SumRow(above, stride, aboveSums);
+        SumRow(middle, stride, middleSums);
+    }
     for (int y = 0; y < height; ++y) {
         if (y + 1 < height)
             extend(board.Row(y + 1), below);
         else
             std::copy(wrap_ ? first : dead, (wrap_ ? first : dead) + extended, below);
-        std::uint64_t *out = board.Row(y);
-        for (int i = 1; i <= stride; ++i) {
-            const std::uint64_t mask = i == stride ? lastMask : ~std::uint64_t{0};
-            const std::uint64_t cell = middle[i] & mask;
-            const CountBits c = mode_ == FourCell
-                ? FourCellCount(above[i], West(middle, i), East(middle, i), below[i])
-                : EightCellCount(SumsOf(West(above, i), above[i], East(above, i)),
-                                 SumsOf(West(middle, i), middle[i], East(middle, i)),
-                                 SumsOf(West(below, i), below[i], East(below, i)));
-            const std::uint64_t b01 = c.b0 & c.b1;
-            const std::uint64_t b02 = c.b0 & c.b2;
-            const std::uint64_t b12 = c.b1 & c.b2;
-            const std::uint64_t b012 = b01 & c.b2;
-            const std::uint64_t born = Apply(birth_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-            const std::uint64_t stays = Apply(survive_, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-            const std::uint64_t next = (born ^ ((born ^ stays) & cell)) & mask;
-            births += static_cast<std::uint32_t>(std::popcount(next & ~cell));
-            deaths += static_cast<std::uint32_t>(std::popcount(cell & ~next));
-            alive += static_cast<std::uint32_t>(std::popcount(next));
-            out[i - 1] = next;
+        // The row's own cells, without the guard bit past the last one.
+        std::copy(middle + 1, middle + 1 + stride, cells);
+        cells[stride - 1] &= lastMask;
+        if (eight) {
+            SumRow(below, stride, belowSums);
+            EightCellRow(birth_, survive_, aboveSums, middleSums, belowSums, cells, stride, next);
+        } else {
+            FourCellRow(birth_, survive_, above, middle, below, cells, stride, next);
         }
+        next[stride - 1] &= lastMask;
+        CountRow(cells, next, stride, board.Row(y), births, deaths, alive);
         std::swap(above, middle);
         std::swap(middle, below);
+        std::swap(aboveSums, middleSums);
+        std::swap(middleSums, belowSums);
     }
     return {births, deaths, alive};
 }

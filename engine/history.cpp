@@ -43,7 +43,8 @@ GenerationHistory::GenerationHistory(BoardHash hash) : GenerationHistory(BoardSi
 
 GenerationHistory::GenerationHistory(int width, int height, BoardHash hash)
     : width_(width), height_(height), limit_(LimitFor(width, height, Capacity, MemoryBudget)), hash_(hash),
-      boards_(limit_, BitBoard(width, height)), statistics_(limit_), hashes_(limit_), periods_(limit_),
+      boards_(new std::uint64_t[limit_ * BitBoard(width, height).Words().size()]),
+      boardWords_(BitBoard(width, height).Words().size()), statistics_(limit_), hashes_(limit_), periods_(limit_),
       heads_(std::size_t{1} << BucketBits, NoEntry), older_(limit_)
 {
 }
@@ -64,14 +65,15 @@ int GenerationHistory::Record(const BitBoard &board, const Statistics &statistic
     for (std::uint64_t number = head; number != NoEntry && number >= first_;
          number = older_[Slot(number)]) {
         const std::size_t slot = Slot(number);
-        if (hashes_[slot] == hash && boards_[slot] == board) {
+        if (hashes_[slot] == hash
+            && std::equal(board.Words().begin(), board.Words().end(), BoardAt(slot))) {
             period = static_cast<int>(end_ - number);
             break;
         }
     }
 
     const std::size_t slot = Slot(end_);
-    boards_[slot] = board;
+    std::copy(board.Words().begin(), board.Words().end(), BoardAt(slot));
     statistics_[slot] = statistics;
     hashes_[slot] = hash;
     periods_[slot] = static_cast<std::uint16_t>(period);
@@ -110,7 +112,9 @@ bool GenerationHistory::StepBack(BitBoard &board, Statistics &statistics)
     const std::size_t newest = Slot(end_);
     heads_[Bucket(hashes_[newest])] = older_[newest];
     const std::size_t previous = Slot(end_ - 1);
-    board = boards_[previous];
+    if (!Holds(board.Width(), board.Height()))
+        board = BitBoard(width_, height_);
+    std::copy(BoardAt(previous), BoardAt(previous) + boardWords_, board.Row(0));
     statistics = statistics_[previous];
     return true;
 }
@@ -126,7 +130,7 @@ bool GenerationHistory::StepBack(Grid &board, Statistics &statistics)
 
 std::size_t GenerationHistory::MemoryBytes() const
 {
-    return sizeof *this + boards_.capacity() * (sizeof(BitBoard) + BitBoard(width_, height_).Bytes())
+    return sizeof *this + limit_ * boardWords_ * sizeof(std::uint64_t)
         + statistics_.capacity() * sizeof(Statistics) + hashes_.capacity() * sizeof(std::uint64_t)
         + periods_.capacity() * sizeof(std::uint16_t) + heads_.capacity() * sizeof(std::uint64_t)
         + older_.capacity() * sizeof(std::uint64_t);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Remembers up to Limit() boards, the newest included; recording one more
@@ -85,7 +86,11 @@ private:
     // after Clear, so links to forgotten boards are recognised by their number.
     std::uint64_t first_ = 1;
     std::uint64_t end_ = 1;
-    std::vector<BitBoard> boards_;
+    // Limit() boards of boardWords_ words each, one after another; a page of
+    // it is touched only once a board is recorded there.
+    std::unique_ptr<std::uint64_t[]> boards_;
+    std::size_t boardWords_;
+    std::uint64_t *BoardAt(std::size_t slot) const { return boards_.get() + slot * boardWords_; }
     std::vector<Statistics> statistics_;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint16_t> periods_;
