@@ -4,7 +4,7 @@
 #include <bit>
 
 BitBoard::BitBoard(int width, int height)
-    : width_(width), height_(height), stride_((width + 63) / 64), words_(std::size_t(stride_) * std::size_t(height))
+    : width_(width), height_(height), stride_((width + 63) / 64), words_(WordsFor(width, height))
 {
 }
 

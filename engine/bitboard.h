@@ -9,6 +9,7 @@
 #include "engine/boardstate.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,12 @@ class BitBoard {
 public:
     BitBoard() : BitBoard(BoardSize, BoardSize) {}
     BitBoard(int width, int height);
+
+    // The words a board of width x height cells takes.
+    static std::size_t WordsFor(int width, int height)
+    {
+        return std::size_t((width + 63) / 64) * std::size_t(height);
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

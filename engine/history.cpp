@@ -32,7 +32,7 @@ namespace {
 // power of two.
 std::size_t LimitFor(int width, int height, std::size_t capacity, std::size_t budget)
 {
-    const std::size_t board = BitBoard(width, height).Bytes();
+    const std::size_t board = BitBoard::WordsFor(width, height) * sizeof(std::uint64_t);
     const std::size_t fits = std::max<std::size_t>(2, std::min(capacity, budget / board));
     return std::bit_floor(fits);
 }
@@ -43,8 +43,8 @@ GenerationHistory::GenerationHistory(BoardHash hash) : GenerationHistory(BoardSi
 
 GenerationHistory::GenerationHistory(int width, int height, BoardHash hash)
     : width_(width), height_(height), limit_(LimitFor(width, height, Capacity, MemoryBudget)), hash_(hash),
-      boards_(new std::uint64_t[limit_ * BitBoard(width, height).Words().size()]),
-      boardWords_(BitBoard(width, height).Words().size()), statistics_(limit_), hashes_(limit_), periods_(limit_),
+      boards_(new std::uint64_t[limit_ * BitBoard::WordsFor(width, height)]),
+      boardWords_(BitBoard::WordsFor(width, height)), statistics_(limit_), hashes_(limit_), periods_(limit_),
       heads_(std::size_t{1} << BucketBits, NoEntry), older_(limit_)
 {
 }
