@@ -44,7 +44,7 @@ BENCHMARK_CAPTURE(BM_BitStep, FourCell, FourCell);
 // half-full board busy for good, and the step costs the same on any board.
 void BM_BitStepRun(benchmark::State &state)
 {
-    BitBoard board = ToBits(HalfFullBoard());
+    BitBoard board = ToBits(HalfFullBoard(int(state.range(0)), int(state.range(0))));
     const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
     std::uint64_t alive = 0;
     for (auto _ : state) {
@@ -55,7 +55,7 @@ void BM_BitStepRun(benchmark::State &state)
                                                        benchmark::Counter::kIsRate);
     state.counters["alive"] = double(alive) / double(state.iterations());
 }
-BENCHMARK(BM_BitStepRun);
+BENCHMARK(BM_BitStepRun)->Arg(60)->Arg(1024)->Arg(4096);
 
 // Boards that never repeat: a Seeds run from the half-full board.
 std::vector<BitBoard> ChaoticBoards(int count)
@@ -110,9 +110,10 @@ BENCHMARK(BM_HistoryRecordGrid);
 // A batch run with period detection: one step and one record per generation.
 void BM_BitStepAndRecord(benchmark::State &state)
 {
-    BitBoard board = ToBits(HalfFullBoard());
+    const int side = int(state.range(0));
+    BitBoard board = ToBits(HalfFullBoard(side, side));
     const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
-    GenerationHistory history;
+    GenerationHistory history(side, side);
     Statistics statistics{};
     for (auto _ : state) {
         const StepCounts counts = stepper.Step(board);
@@ -124,7 +125,7 @@ void BM_BitStepAndRecord(benchmark::State &state)
     state.counters["generations"] = benchmark::Counter(double(state.iterations()),
                                                        benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BitStepAndRecord);
+BENCHMARK(BM_BitStepAndRecord)->Arg(60)->Arg(1024)->Arg(4096);
 
 using Clock = std::chrono::steady_clock;
 

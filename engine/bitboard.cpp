@@ -174,47 +174,88 @@ inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::ui
     return born ^ ((born ^ stays) & cell);
 }
 
-// One row of `words` words into `out`: the eight-cell count from the row
-// sums of the rows above, at and below.
-TESSALY_CLONES void EightCellRow(
-    const Terms &birth, const Terms &survive, const RowSums *above, const RowSums *middle, const RowSums *below,
-    const std::uint64_t *cells, int words, std::uint64_t *out)
+// Words [from, to) of a row's next state into `next`. `above`, `middle` and
+// `below` are the rows around it as laid out with their guard words (word i
+// at [i + 1]). A loop of plain logic, which the compiler turns into vector
+// instructions.
+template <bool Eight>
+inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *__restrict above,
+                      const std::uint64_t *__restrict middle, const std::uint64_t *__restrict below, int words,
+                      std::uint64_t *__restrict next)
 {
-    for (int i = 0; i < words; ++i)
-        out[i] = NextCells(birth, survive, cells[i], EightCellCount(above[i], middle[i], below[i]));
-}
-
-TESSALY_CLONES void FourCellRow(
-    const Terms &birth, const Terms &survive, const std::uint64_t *above, const std::uint64_t *middle,
-    const std::uint64_t *below, const std::uint64_t *cells, int words, std::uint64_t *out)
-{
-    // `middle` has its guard words: word i is at middle[i + 1].
-    for (int i = 0; i < words; ++i)
-        out[i] = NextCells(birth, survive, cells[i],
-                           FourCellCount(above[i + 1], West(middle, i + 1), East(middle, i + 1), below[i + 1]));
-}
-
-TESSALY_CLONES void SumRow(const std::uint64_t *ext, int words,
-                                                                        RowSums *sums)
-{
-    for (int i = 0; i < words; ++i)
-        sums[i] = SumsOf(West(ext, i + 1), ext[i + 1], East(ext, i + 1));
-}
-
-// Births, deaths and live cells of a row's next state, and the row stored.
-TESSALY_CLONES void CountRow(const std::uint64_t *cells, const std::uint64_t *next, int words, std::uint64_t *out,
-                             std::uint32_t &births, std::uint32_t &deaths, std::uint32_t &alive)
-{
-    std::uint32_t born = 0, died = 0, live = 0;
+    // Copies, which the stores to `next` cannot change.
+    const Terms birth = birthTerms;
+    const Terms survive = survivalTerms;
     for (int i = 0; i < words; ++i) {
-        born += static_cast<std::uint32_t>(std::popcount(next[i] & ~cells[i]));
-        died += static_cast<std::uint32_t>(std::popcount(cells[i] & ~next[i]));
-        live += static_cast<std::uint32_t>(std::popcount(next[i]));
-        out[i] = next[i];
+        const int e = i + 1;
+        const CountBits count = Eight
+            ? EightCellCount(SumsOf(West(above, e), above[e], East(above, e)),
+                             SumsOf(West(middle, e), middle[e], East(middle, e)),
+                             SumsOf(West(below, e), below[e], East(below, e)))
+            : FourCellCount(above[e], West(middle, e), East(middle, e), below[e]);
+        next[i] = NextCells(birth, survive, middle[e], count);
     }
-    births += born;
-    deaths += died;
-    alive += live;
+}
+
+// Every row of the board, from the padded copy of its cells: `padded` holds
+// height + 2 rows of stride + 2 words, the row above the first and below
+// the last included. Each row's next state is computed into `next`, then
+// counted and stored (the last word without the cells past the width).
+template <bool Eight>
+TESSALY_CLONES void StepRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded, int height,
+                             int stride, std::uint64_t lastMask, std::uint64_t *next, std::uint64_t *board,
+                             Counted &counted)
+{
+    const std::size_t extended = std::size_t(stride) + 2;
+    std::uint32_t born = 0, died = 0, live = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint64_t *above = padded + std::size_t(y) * extended;
+        const std::uint64_t *middle = above + extended;
+        const std::uint64_t *below = middle + extended;
+        NextWords<Eight>(birth, survive, above, middle, below, stride, next);
+        next[stride - 1] &= lastMask;
+        const std::uint64_t *cells = middle + 1;
+        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
+        for (int i = 0; i < stride; ++i) {
+            const std::uint64_t was = i + 1 < stride ? cells[i] : cells[i] & lastMask;
+            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~was));
+            died += static_cast<std::uint32_t>(std::popcount(was & ~next[i]));
+            live += static_cast<std::uint32_t>(std::popcount(next[i]));
+            out[i] = next[i];
+        }
+    }
+    counted.births += born;
+    counted.deaths += died;
+    counted.alive += live;
+}
+
+// The same for rows of one word (boards up to 64 cells wide): computed,
+// counted and stored in one go, for the small boards the timer runs.
+template <bool Eight>
+TESSALY_CLONES void StepNarrowRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded,
+                                   int height, std::uint64_t lastMask, std::uint64_t *board, Counted &counted)
+{
+    constexpr std::size_t extended = 3;
+    std::uint32_t born = 0, died = 0, live = 0;
+    const Terms birthTerms = birth;
+    const Terms survivalTerms = survive;
+    for (int y = 0; y < height; ++y) {
+        const std::uint64_t *above = padded + std::size_t(y) * extended;
+        const std::uint64_t *middle = above + extended;
+        const std::uint64_t *below = middle + extended;
+        const CountBits count = Eight
+            ? EightCellCount(SumsOf(West(above, 1), above[1], East(above, 1)),
+                             SumsOf(West(middle, 1), middle[1], East(middle, 1)),
+                             SumsOf(West(below, 1), below[1], East(below, 1)))
+            : FourCellCount(above[1], West(middle, 1), East(middle, 1), below[1]);
+        const std::uint64_t was = middle[1] & lastMask;
+        const std::uint64_t now = NextCells(birthTerms, survivalTerms, was, count) & lastMask;
+        born += static_cast<std::uint32_t>(std::popcount(now & ~was));
+        died += static_cast<std::uint32_t>(std::popcount(was & ~now));
+        live += static_cast<std::uint32_t>(std::popcount(now));
+        board[y] = now;
+    }
+    counted = {born, died, live};
 }
 
 } // namespace
@@ -227,32 +268,22 @@ StepCounts BitStepper::Step(BitBoard &board) const
     const int lastBits = width - 64 * (stride - 1);
     const std::uint64_t lastMask = lastBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lastBits) - 1;
 
-    // Rows with their guard words (the rows above, at and below the one
-    // being computed, the first row as it was, which lies below the last on
-    // a torus, and a row of dead cells), then each of the three rows' sums
-    // of three (four words each), then the cells of the row being computed
-    // and its next state.
+    // A copy of the cells with a guard word on each side of every row and a
+    // row above the first and below the last, so that every cell's
+    // neighbours are read the same way. The guards hold the cells across
+    // the edges where the board wraps (cell width - 1 left of cell 0, cell 0
+    // right of cell width - 1, inside the last word when the row does not
+    // fill it; the last row above the first, the first below the last) and
+    // dead cells where it does not.
     const std::size_t extended = std::size_t(stride) + 2;
-    const std::size_t sums = 4 * std::size_t(stride);
-    const std::size_t needed = 5 * extended + 3 * sums + 2 * std::size_t(stride);
+    const std::size_t needed = (std::size_t(height) + 2) * extended + std::size_t(stride);
     if (scratch_.size() < needed)
         scratch_.resize(needed);
-    std::uint64_t *above = &scratch_[0];
-    std::uint64_t *middle = above + extended;
-    std::uint64_t *below = middle + extended;
-    std::uint64_t *first = below + extended;
-    std::uint64_t *dead = first + extended;
-    auto *aboveSums = reinterpret_cast<RowSums *>(dead + extended);
-    RowSums *middleSums = aboveSums + stride;
-    RowSums *belowSums = middleSums + stride;
-    std::uint64_t *cells = reinterpret_cast<std::uint64_t *>(belowSums + stride);
-    std::uint64_t *next = cells + stride;
-    std::fill(dead, dead + extended, 0);
-
-    // The guards hold the cells across the edges where the board wraps:
-    // cell width - 1 left of cell 0, cell 0 right of cell width - 1 (inside
-    // the last word when the row does not fill it).
-    auto extend = [&](const std::uint64_t *row, std::uint64_t *ext) {
+    std::uint64_t *padded = scratch_.data();
+    std::uint64_t *next = padded + (std::size_t(height) + 2) * extended;
+    for (int y = 0; y < height; ++y) {
+        const std::uint64_t *row = board.Row(y);
+        std::uint64_t *ext = padded + (std::size_t(y) + 1) * extended;
         std::copy(row, row + stride, ext + 1);
         ext[0] = 0;
         ext[stride + 1] = 0;
@@ -264,43 +295,25 @@ StepCounts BitStepper::Step(BitBoard &board) const
             else
                 ext[stride + 1] = cell0;
         }
-    };
-    const bool eight = mode_ == EightCell;
-
-    std::uint32_t births = 0;
-    std::uint32_t deaths = 0;
-    std::uint32_t alive = 0;
-    extend(board.Row(0), middle);
+    }
+    std::uint64_t *top = padded;
+    std::uint64_t *bottom = padded + (std::size_t(height) + 1) * extended;
     if (wrap_) {
-        std::copy(middle, middle + extended, first);
-        extend(board.Row(height - 1), above);
+        std::copy(bottom - extended, bottom, top);
+        std::copy(top + extended, top + 2 * extended, bottom);
     } else {
-        std::copy(dead, dead + extended, above);
+        std::fill(top, top + extended, 0);
+        std::fill(bottom, bottom + extended, 0);
     }
-    if (eight) {
-        SumRow(above, stride, aboveSums);
-        SumRow(middle, stride, middleSums);
-    }
-    for (int y = 0; y < height; ++y) {
-        if (y + 1 < height)
-            extend(board.Row(y + 1), below);
-        else
-            std::copy(wrap_ ? first : dead, (wrap_ ? first : dead) + extended, below);
-        // The row's own cells, without the guard bit past the last one.
-        std::copy(middle + 1, middle + 1 + stride, cells);
-        cells[stride - 1] &= lastMask;
-        if (eight) {
-            SumRow(below, stride, belowSums);
-            EightCellRow(birth_, survive_, aboveSums, middleSums, belowSums, cells, stride, next);
-        } else {
-            FourCellRow(birth_, survive_, above, middle, below, cells, stride, next);
-        }
-        next[stride - 1] &= lastMask;
-        CountRow(cells, next, stride, board.Row(y), births, deaths, alive);
-        std::swap(above, middle);
-        std::swap(middle, below);
-        std::swap(aboveSums, middleSums);
-        std::swap(middleSums, belowSums);
-    }
-    return {births, deaths, alive};
+
+    Counted counted;
+    if (stride == 1 && mode_ == EightCell)
+        StepNarrowRows<true>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
+    else if (stride == 1)
+        StepNarrowRows<false>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
+    else if (mode_ == EightCell)
+        StepRows<true>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
+    else
+        StepRows<false>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
+    return {counted.births, counted.deaths, counted.alive};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
+#include <sys/mman.h>
 
 std::uint64_t GenerationHistory::Hash(const BitBoard &board)
 {
@@ -37,13 +39,35 @@ std::size_t LimitFor(int width, int height, std::size_t capacity, std::size_t bu
     return std::bit_floor(fits);
 }
 
+// Room for `words` words, untouched until written: the system gives memory
+// a page at a time as boards are recorded. Asked for in large pages where
+// the system offers them, so that a long run on a large board does not stop
+// at a fault every 4 KiB nor miss the address cache on every board.
+std::uint64_t *MapWords(std::size_t words)
+{
+    const std::size_t bytes = words * sizeof(std::uint64_t);
+    void *memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(memory, bytes, MADV_HUGEPAGE); // advice only: small pages work as well
+#endif
+    return static_cast<std::uint64_t *>(memory);
+}
+
 } // namespace
+
+void GenerationHistory::Unmap::operator()(std::uint64_t *words) const
+{
+    ::munmap(words, bytes);
+}
 
 GenerationHistory::GenerationHistory(BoardHash hash) : GenerationHistory(BoardSize, BoardSize, hash) {}
 
 GenerationHistory::GenerationHistory(int width, int height, BoardHash hash)
     : width_(width), height_(height), limit_(LimitFor(width, height, Capacity, MemoryBudget)), hash_(hash),
-      boards_(new std::uint64_t[limit_ * BitBoard::WordsFor(width, height)]),
+      boards_(MapWords(limit_ * BitBoard::WordsFor(width, height)),
+              Unmap{limit_ * BitBoard::WordsFor(width, height) * sizeof(std::uint64_t)}),
       boardWords_(BitBoard::WordsFor(width, height)), statistics_(limit_), hashes_(limit_), periods_(limit_),
       heads_(std::size_t{1} << BucketBits, NoEntry), older_(limit_)
 {

@@ -88,7 +88,11 @@ private:
     std::uint64_t end_ = 1;
     // Limit() boards of boardWords_ words each, one after another; a page of
     // it is touched only once a board is recorded there.
-    std::unique_ptr<std::uint64_t[]> boards_;
+    struct Unmap {
+        std::size_t bytes;
+        void operator()(std::uint64_t *words) const;
+    };
+    std::unique_ptr<std::uint64_t[], Unmap> boards_;
     std::size_t boardWords_;
     std::uint64_t *BoardAt(std::size_t slot) const { return boards_.get() + slot * boardWords_; }
     std::vector<Statistics> statistics_;
