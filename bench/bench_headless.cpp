@@ -1,13 +1,13 @@
 // The program without windows (TESSALY_PROGRAM --headless) against Debian's
-// bgolly 3.3 (QuickLife) on the same pattern file: Seeds [B2/S] from the
-// half-full board, a soup that stays chaotic, on a bounded 60 x 60 plane
-// (":P60,60", which Tessaly's rule reader accepts and bgolly needs so that
-// cells beyond the edges stay dead). Each program runs the same number of
+// bgolly 3.3 (QuickLife) on the same pattern file, one case after another
+// in one run: a soup at half density on a bounded plane (":Pw,h", which
+// Tessaly's rule reader and bgolly both take: cells beyond the edges stay
+// dead). Seeds [B2/S] keeps every cell busy for good; Life [B3/S23] settles
+// in places, which QuickLife skips. Each program runs the same number of
 // generations; a one-generation run of each is taken off, so that starting
-// the process does not count, and each figure is the processor time of the
-// best of three runs. The goal: at least 10 times bgolly's
-// generations per second. Both programs must end on the same board, and
-// that board must be the one BitStepper gives.
+// the process and reading the file do not count, and each figure is the
+// processor time of the best of three runs. Both programs must end on the
+// board that BitStepper gives.
 #include "bench/boards.h"
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
@@ -24,21 +24,55 @@
 #include <string>
 #include <sys/resource.h>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int Generations = 200000;
 constexpr int Rounds = 3;
 
 const Rule Seeds{{0, 0, 1, 0, 0, 0, 0, 0, 0}, {}, EightCell};
+const Rule Life{{0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 0, 0, 0, 0, 0}, EightCell};
 
-// The soup as RLE with the bounded plane in its rule.
-std::string SoupRle()
+struct Case {
+    Rule rule;
+    int side;        // a square board
+    int generations; // enough for the run to outweigh start-up many times
+};
+
+// The soup, a square of `side` cells: RLE with the bounded plane in its
+// rule (the header of any board but 60 x 60 has it; 60 x 60 gets it here,
+// for bgolly).
+std::string SoupRle(const Case &soup)
 {
-    std::string text = EncodeRle(HalfFullBoard(), Seeds, "Seeds soup");
-    const std::string rule = "rule = " + RuleText(Seeds);
-    text.insert(text.find(rule) + rule.size(), ":P60,60");
+    const Grid board = HalfFullBoard(soup.side, soup.side);
+    std::string text = EncodeRle(board, soup.rule, "soup", false);
+    if (soup.side == BoardSize) {
+        const std::string rule = "rule = " + RuleText(soup.rule);
+        text.insert(text.find(rule) + rule.size(), ":P60,60");
+    }
     return text;
+}
+
+// The live cells, from the corner of the box that holds them: bgolly
+// writes that box, which its reader here centres on the board.
+std::vector<std::pair<int, int>> LiveCellsFromCorner(const Grid &grid)
+{
+    std::vector<std::pair<int, int>> cells;
+    int left = grid.Width(), top = grid.Height();
+    for (int x = 0; x < grid.Width(); ++x)
+        for (int y = 0; y < grid.Height(); ++y)
+            if (grid[grid.Index(x, y)] != 0) {
+                cells.emplace_back(x, y);
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    for (auto &[x, y] : cells) {
+        x -= left;
+        y -= top;
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
 }
 
 double CpuSeconds(const rusage &usage)
@@ -78,13 +112,13 @@ double BestSeconds(const Command &command, int generations)
 
 // Seconds per generation: a long run less a one-generation run.
 template <typename Command>
-double PerGeneration(const Command &command)
+double PerGeneration(const Command &command, int generations)
 {
     const double once = BestSeconds(command, 1);
-    const double all = BestSeconds(command, Generations + 1);
+    const double all = BestSeconds(command, generations + 1);
     if (once < 0 || all < 0)
         return -1;
-    return std::max(all - once, 1e-9) / Generations;
+    return std::max(all - once, 1e-9) / generations;
 }
 
 std::string Quoted(const std::string &text)
@@ -92,7 +126,7 @@ std::string Quoted(const std::string &text)
     return "'" + text + "'";
 }
 
-void BM_HeadlessAgainstBgolly(benchmark::State &state)
+void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
 {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
@@ -100,15 +134,15 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string soup = folder + "/soup.rle";
-    std::ofstream(soup) << SoupRle();
+    const std::string pattern = folder + "/soup.rle";
+    std::ofstream(pattern) << SoupRle(soup);
 
     const auto tessaly = [&](int generations) {
         return Quoted(TESSALY_PROGRAM) + " --headless --generations " + std::to_string(generations) + " "
-            + Quoted(soup) + " >/dev/null";
+            + Quoted(pattern) + " >/dev/null";
     };
     const auto bgolly = [&](int generations) {
-        return "bgolly -q -q -a QuickLife -m " + std::to_string(generations) + " " + Quoted(soup)
+        return "bgolly -q -q -a QuickLife -m " + std::to_string(generations) + " " + Quoted(pattern)
             + " >/dev/null 2>&1";
     };
 
@@ -116,20 +150,22 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state)
         // The last boards, compared with BitStepper's before any timing.
         const std::string ours = folder + "/tessaly.rle";
         const std::string theirs = folder + "/bgolly.rle";
-        if (std::system((tessaly(Generations) + " --output " + Quoted(ours)).c_str()) != 0
-            || std::system(("bgolly -q -q -a QuickLife -m " + std::to_string(Generations) + " -o " + Quoted(theirs)
-                            + " " + Quoted(soup) + " >/dev/null 2>&1")
+        if (std::system((tessaly(soup.generations) + " --output " + Quoted(ours)).c_str()) != 0
+            || std::system(("bgolly -q -q -a QuickLife -m " + std::to_string(soup.generations) + " -o "
+                            + Quoted(theirs) + " " + Quoted(pattern) + " >/dev/null 2>&1")
                                .c_str())
                 != 0) {
             state.SkipWithError("a program failed");
             break;
         }
-        BitBoard expected = ToBits(HalfFullBoard());
-        const BitStepper stepper(Seeds.birth, Seeds.survive, Seeds.neighbourhood);
-        for (int i = 0; i < Generations; ++i)
-            stepper.Step(expected);
+        BitBoard bits = ToBits(HalfFullBoard(soup.side, soup.side));
+        const BitStepper stepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood);
+        for (int i = 0; i < soup.generations; ++i)
+            stepper.Step(bits);
+        const auto expected = LiveCellsFromCorner(FromBits(bits));
         try {
-            if (ToBits(ReadPatternAny(ours).grid) != expected || ToBits(ReadPatternAny(theirs).grid) != expected) {
+            if (LiveCellsFromCorner(ReadPatternAny(ours).grid) != expected
+                || LiveCellsFromCorner(ReadPatternAny(theirs).grid) != expected) {
                 state.SkipWithError("the last boards differ");
                 break;
             }
@@ -138,8 +174,8 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state)
             break;
         }
 
-        const double ourTime = PerGeneration(tessaly);
-        const double theirTime = PerGeneration(bgolly);
+        const double ourTime = PerGeneration(tessaly, soup.generations);
+        const double theirTime = PerGeneration(bgolly, soup.generations);
         if (ourTime < 0 || theirTime < 0) {
             state.SkipWithError("a program failed");
             break;
@@ -148,15 +184,28 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state)
         state.counters["tessaly_per_s"] = 1 / ourTime;
         state.counters["bgolly_per_s"] = 1 / theirTime;
         state.counters["ratio"] = theirTime / ourTime;
-        state.counters["generations"] = Generations;
+        state.counters["generations"] = soup.generations;
+        state.counters["side"] = soup.side;
     }
     std::filesystem::remove_all(folder, error);
 }
 
-// Only where bgolly is installed (Debian's golly package).
-const bool registered = std::system("command -v bgolly >/dev/null 2>&1") == 0
-    && benchmark::RegisterBenchmark("BM_HeadlessAgainstBgolly", BM_HeadlessAgainstBgolly)
-           ->UseManualTime()
-           ->Iterations(1);
+// Only where bgolly is installed (Debian's golly package). The goals: at
+// least 10 times bgolly's generations per second on Seeds, 5 on Life.
+const bool registered = [] {
+    if (std::system("command -v bgolly >/dev/null 2>&1") != 0)
+        return false;
+    const std::pair<const char *, Case> cases[] = {
+        {"Seeds/60", {Seeds, 60, 200000}},
+        {"Seeds/1024", {Seeds, 1024, 2000}},
+        {"Life/1024", {Life, 1024, 2000}},
+    };
+    for (const auto &[name, soup] : cases)
+        benchmark::RegisterBenchmark((std::string("BM_HeadlessAgainstBgolly/") + name).c_str(),
+                                     BM_HeadlessAgainstBgolly, soup)
+            ->UseManualTime()
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
