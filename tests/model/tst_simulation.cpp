@@ -1,6 +1,9 @@
 // The model on its own: no window, no event loop but Qt Core's.
 #include "engine/presets.h"
 #include "model/simulation.h"
+#include "patterns/fileerror.h"
+#include "patterns/formats.h"
+#include "patterns/rlecells.h"
 #include "patterns/rule.h"
 #include "support/boardtext.h"
 
@@ -53,6 +56,8 @@ private slots:
     void boardSize();
     void wrappingRun();
     void largeBoardUndoKeepsWithinBudget();
+    void runsGollyPatternsAsBgolly_data();
+    void runsGollyPatternsAsBgolly();
 };
 
 void TestSimulation::startUp()
@@ -403,6 +408,83 @@ void TestSimulation::largeBoardUndoKeepsWithinBudget()
         simulation.undo();
     QVERIFY(!simulation.canUndo());
     QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 4, 1)), QString("xx.."));
+}
+
+void TestSimulation::runsGollyPatternsAsBgolly_data()
+{
+    QTest::addColumn<QString>("file"); // in golly's collection
+    QTest::addColumn<int>("width");    // the board it opens on
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("generations");
+
+    // Tori named by the files' rules.
+    QTest::newRow("agar on a 72 x 48 torus") << "Life/Bounded-Grids/agar-p3.rle" << 72 << 48 << true << 30;
+    QTest::newRow("herringbone agar, 48 x 48 torus")
+        << "Life/Bounded-Grids/herringbone-agar-p14.rle" << 48 << 48 << true << 60;
+    QTest::newRow("rows of ten words around a 600 x 136 torus")
+        << "Life/Bounded-Grids/lightspeed-bubble.rle" << 600 << 136 << true << 200;
+    // Larger than the start-up board: fitted, bounded; the gliders leave
+    // the gun and pile up at the edges.
+    QTest::newRow("a glider gun, fitted") << "Life/Guns/period-52-glider-gun.rle" << 0 << 0 << false << 400;
+    QTest::newRow("a wide ticker, fitted") << "Life/Guns/golly-ticker.rle" << 0 << 0 << false << 40;
+}
+
+// A file from golly's collection, opened on a board that holds it, loaded
+// into the model and run: the board and population after the run are the
+// ones bgolly gives for the same cells, size and edges.
+void TestSimulation::runsGollyPatternsAsBgolly()
+{
+    QFETCH(QString, file);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(int, generations);
+    const QString path = "/usr/share/golly/Patterns/" + file;
+    const QString bgolly = "/usr/bin/bgolly";
+    if (!QFileInfo::exists(path) || !QFileInfo(bgolly).isExecutable())
+        QSKIP("golly is not installed");
+
+    Simulation simulation;
+    Pattern pattern;
+    try {
+        pattern = ReadPatternAny(path.toStdString(), Placement{BoardSize, BoardSize, true});
+    } catch (const FileError &error) {
+        QFAIL(error.what());
+    }
+    simulation.load(pattern, path);
+    if (width != 0)
+        QCOMPARE(simulation.topology(), (Topology{width, height, wrap}));
+    QVERIFY(simulation.topology().width > BoardSize || simulation.topology().height > BoardSize || wrap);
+    QCOMPARE(int(simulation.state().statistics.total), simulation.topology().width * simulation.topology().height);
+
+    // The board as loaded, for bgolly, with the size and edges in its rule.
+    QTemporaryDir folder;
+    const QString start = folder.filePath("start.rle");
+    const QString end = folder.filePath("end.rle");
+    {
+        QFile out(start);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(EncodeRle(simulation.state().current, simulation.rule(), "start",
+                                                      simulation.topology().wrap)));
+    }
+    QProcess run;
+    run.start(bgolly, {"-q", "-q", "-m", QString::number(generations), "-o", end, start});
+    QVERIFY(run.waitForFinished(60000) && run.exitCode() == 0);
+    QFile out(end);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const Cells expected = Normalised(RleCells(out.readAll()));
+
+    for (int generation = 0; generation < generations; ++generation)
+        simulation.step();
+    Cells ours;
+    const Grid &board = simulation.state().current;
+    for (int x = 0; x < board.Width(); ++x)
+        for (int y = 0; y < board.Height(); ++y)
+            if (board[board.Index(x, y)] != 0)
+                ours.insert({x, y});
+    QCOMPARE(int(simulation.state().statistics.alive), int(expected.size()));
+    QVERIFY(Normalised(ours) == expected);
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)
