@@ -9,10 +9,13 @@
 #include "ui/recentfiles.h"
 #include "ui/runcontroller.h"
 #include "view/bitmapfile.h"
+#include "view/boardpicture.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -34,8 +37,8 @@ QString FromLocalPath(const std::string &path)
 } // namespace
 
 FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *window,
-                           std::function<const QImage &()> picture)
-    : QObject(window), simulation_(simulation), run_(run), picture_(std::move(picture))
+                           std::function<int()> exportScale)
+    : QObject(window), simulation_(simulation), run_(run), exportScale_(std::move(exportScale))
 {
     openDialog = new FileDialog(window, QFileDialog::AcceptOpen,
                                 {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
@@ -55,10 +58,35 @@ Placement FileCommands::placement() const
     return {board.width, board.height};
 }
 
+template <typename Read>
+Pattern FileCommands::readAskingToEnlarge(const Read &read)
+{
+    try {
+        return read(placement());
+    } catch (const PatternSizeError &tooLarge) {
+        Placement fitted = placement();
+        fitted.fit = true;
+        // Read again to learn the size it needs; a pattern larger than the
+        // largest board fails here with its own message.
+        Pattern pattern = read(fitted);
+        const QString question = QString::fromUtf8(tooLarge.what())
+            + QStringLiteral(" Enlarge the board to %1 × %2?").arg(pattern.grid.Width()).arg(pattern.grid.Height());
+        // The run waits for the answer, and goes on after No.
+        const bool running = run_.isRunning();
+        run_.stop();
+        if (!AskYesNo(QStringLiteral("Tessaly"), question)) {
+            if (running)
+                run_.start();
+            throw;
+        }
+        return pattern;
+    }
+}
+
 Pattern FileCommands::readFile(const QString &path)
 {
     run_.stop();
-    return ReadPatternAny(LocalPath(path), placement());
+    return readAskingToEnlarge([&](const Placement &on) { return ReadPatternAny(LocalPath(path), on); });
 }
 
 void FileCommands::openAsStep(const QString &path)
@@ -90,7 +118,9 @@ void FileCommands::openFromCommandLine(const QStringList &arguments)
     if (arguments.size() != 1 || arguments[0].isEmpty() || !FileExists(LocalPath(arguments[0])))
         return;
     RunCommand([&] {
-        simulation_.startWith(readFile(arguments[0]), arguments[0]);
+        // Named when starting the program: opened on a board that holds it.
+        run_.stop();
+        simulation_.startWith(ReadPatternAny(LocalPath(arguments[0]), {BoardSize, BoardSize, true}), arguments[0]);
         RememberRecentFile(arguments[0]);
     });
 }
@@ -120,7 +150,17 @@ void FileCommands::exportPicture()
         if (!pictureDialog->execute())
             return;
         const std::string path = WithExtension(LocalPath(pictureDialog->fileName), ".bmp");
-        WriteBitmapFile(FromLocalPath(path), picture_());
+        const Grid &cells = simulation_.state().current;
+        int pixels = exportScale_();
+        const int longest = std::max(cells.Width(), cells.Height());
+        const int fits = std::max(1, (MaxPictureSide - 1) / longest);
+        WriteBitmapFile(FromLocalPath(path), WholeBoardPicture(cells, std::min(pixels, fits)));
+        if (pixels > fits)
+            ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                        QStringLiteral("The picture was drawn at %1 pixels a cell, the most that keeps it within "
+                                       "%2 pixels a side.")
+                            .arg(fits)
+                            .arg(MaxPictureSide));
     });
 }
 
@@ -141,7 +181,8 @@ void FileCommands::paste()
         if (text.trimmed().isEmpty())
             throw FileError("The clipboard holds no pattern");
         const std::string_view bytes(text.constData(), std::size_t(text.size()));
-        const Pattern pattern = DecodePatternAs(bytes, DetectPastedFormat(bytes), placement());
+        const Pattern pattern = readAskingToEnlarge(
+            [&](const Placement &on) { return DecodePatternAs(bytes, DetectPastedFormat(bytes), on); });
         run_.stop();
         simulation_.asOneStep(QStringLiteral("Paste"),
                               [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });

@@ -22,9 +22,9 @@ class FileCommands : public QObject {
     Q_OBJECT
 
 public:
-    // `window` owns the dialogs; `picture` gives the board picture to export.
-    FileCommands(Simulation &simulation, RunController &run, QWidget *window,
-                 std::function<const QImage &()> picture);
+    // `window` owns the dialogs; `exportScale` gives the pixels a cell of
+    // the exported picture.
+    FileCommands(Simulation &simulation, RunController &run, QWidget *window, std::function<int()> exportScale);
 
     // "Load game from file": asks for a file, and opens it once it exists.
     void open();
@@ -35,8 +35,11 @@ public:
     void openFromCommandLine(const QStringList &arguments);
     // "Save game to file": the program's own format, or RLE with its filter.
     void save();
-    // "Save game as bmp".
+    // "Save game as bmp": the whole board at the export scale, at most
+    // MaxPictureSide pixels a side (a smaller scale, with a note, where it
+    // would be more).
     void exportPicture();
+    static constexpr int MaxPictureSide = 16384;
     // The board as RLE text on the clipboard, and a pattern from it.
     void copy();
     void paste();
@@ -56,8 +59,12 @@ private:
     // Reads and loads the file as one step, and puts it first among the
     // recent files.
     void openAsStep(const QString &path);
+    // A pattern larger than the board: asks whether to enlarge the board,
+    // and reads it again fitted if so; rethrows the error if not.
+    template <typename Read>
+    Pattern readAskingToEnlarge(const Read &read);
 
     Simulation &simulation_;
     RunController &run_;
-    std::function<const QImage &()> picture_;
+    std::function<int()> exportScale_;
 };

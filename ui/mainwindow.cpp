@@ -75,21 +75,24 @@ MainWindow::MainWindow(Simulation &simulation, RunController &run, QWidget *pare
     setFont(FormFont());
 
     auto *client = new QWidget(this);
+    client_ = client;
     client->setFixedSize(619, 679);
     setCentralWidget(client);
     createControls(client);
     createMenus();
-    fileCommands = new FileCommands(simulation_, run_, this, [this]() -> const QImage & { return board->picture; });
+    fileCommands = new FileCommands(simulation_, run_, this, [this] { return exportScale(); });
     connectControls();
     connectModel();
     fitTexts(client);
+    startUpClient_ = client->size();
+    coordinatesWidth_ = statusPanels[CoordinatesPanel]->maximumWidth();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     qApp->installEventFilter(this);
     setAcceptDrops(true);
 
     PrepareBoardImage(*board);
-    PaintBackground(*board);
-    PaintCells(*board, simulation_.state().current);
+    boardView->showBoard(simulation_.state().current);
+    showZoom();
 }
 
 void MainWindow::createControls(QWidget *client)
@@ -142,10 +145,9 @@ void MainWindow::createControls(QWidget *client)
     boardFrame = new QFrame(client);
     boardFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     boardFrame->setGeometry(8, 48, 603, 603);
-    board = new ImageControl(boardFrame);
-    board->setObjectName(QStringLiteral("board"));
-    board->setGeometry(1, 1, 600, 600);
-    board->setAttribute(Qt::WA_OpaquePaintEvent); // the picture covers it
+    boardView = new BoardView(boardFrame);
+    boardView->setArea(QRect(1, 1, 600, 600));
+    board = boardView->board;
 
     statusArea = new QStatusBar(client);
     statusArea->setSizeGripEnabled(false);
@@ -153,8 +155,9 @@ void MainWindow::createControls(QWidget *client)
     const struct {
         const char *text;
         int width; // 0: the rest
-    } texts[] = {{"Coordinates:", 105}, {"Neighbours:", 75}, {"Step: 0", 100}, {"Time interval: 200 ms", 0}};
-    for (int i = 0; i < 4; ++i) {
+    } texts[] = {{"Coordinates:", 105}, {"Neighbours:", 75}, {"Step: 0", 100}, {"Time interval: 200 ms", 0},
+                 {"", 0}};
+    for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(QString::fromLatin1(texts[i].text));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (texts[i].width)
@@ -162,6 +165,7 @@ void MainWindow::createControls(QWidget *client)
         statusArea->addWidget(panel, texts[i].width ? 0 : 1);
         statusPanels[i] = panel;
     }
+    statusPanels[SizePanel]->hide();
 
     setTabOrder(ruleList, startButton);
     setTabOrder(startButton, neighbourhoodList);
@@ -278,6 +282,16 @@ void MainWindow::createMenus()
     ShowCheckAsBullet(notifyRepeatAction);
     game->addSeparator();
     populationAction = item(game, "populationAction", "Population", "P", {QKeySequence(Qt::Key_P)});
+    game->addSeparator();
+    boardSizeAction = item(game, "boardSizeAction", "Board size...", "", {});
+    wrapAction = item(game, "wrapAction", "Wrap around the edges", "", {});
+    wrapAction->setCheckable(true);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
+    zoomInAction = item(view, "zoomInAction", "Zoom in", "Ctrl++",
+                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutAction = item(view, "zoomOutAction", "Zoom out", "Ctrl+-", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    fitBoardAction = item(view, "fitBoardAction", "Fit board", "Ctrl+0", {QKeySequence(Qt::CTRL | Qt::Key_0)});
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     aboutAction = item(help, "aboutAction", "About", "", {});
@@ -339,19 +353,27 @@ void MainWindow::connectControls()
     connect(notifyRepeatAction, &QAction::toggled, &run_, &RunController::setNotifyRepeat);
     connect(populationAction, &QAction::triggered, this, &MainWindow::populationRequested);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::aboutRequested);
+    connect(boardSizeAction, &QAction::triggered, this, &MainWindow::boardSizeRequested);
+    // Its check follows the model; a click asks the model to change.
+    connect(wrapAction, &QAction::triggered, this, [this](bool wrap) {
+        wrapAction->setChecked(simulation_.topology().wrap);
+        RunCommand([&] {
+            run_.stop();
+            Topology topology = simulation_.topology();
+            topology.wrap = wrap;
+            simulation_.setTopology(topology);
+        });
+    });
+    connect(zoomInAction, &QAction::triggered, boardView, qOverload<>(&BoardView::zoomIn));
+    connect(zoomOutAction, &QAction::triggered, boardView, qOverload<>(&BoardView::zoomOut));
+    connect(fitBoardAction, &QAction::triggered, boardView, &BoardView::fitBoard);
+    connect(boardView, &BoardView::layoutChanged, this, &MainWindow::showZoom);
 }
 
 void MainWindow::connectModel()
 {
-    connect(&simulation_, &Simulation::boardChanged, this,
-            [this] { PaintCells(*board, simulation_.state().current); });
-    // Another size is drawn afresh, at the scale it fits.
-    connect(&simulation_, &Simulation::topologyChanged, this, [this] {
-        const Grid &cells = simulation_.state().current;
-        layout_ = LayoutFor(cells.Width(), cells.Height());
-        PaintBackground(*board);
-        PaintCells(*board, cells);
-    });
+    connect(&simulation_, &Simulation::boardChanged, boardView, &BoardView::paintChanges);
+    connect(&simulation_, &Simulation::topologyChanged, this, &MainWindow::showTopology);
     connect(&simulation_, &Simulation::statisticsChanged, this, &MainWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &MainWindow::showRule);
     connect(&simulation_, &Simulation::captionChanged, this, &MainWindow::showCaption);
@@ -403,6 +425,71 @@ void MainWindow::showCaption(const QString &caption)
 void MainWindow::showRunning(bool running)
 {
     startButton->setText(running ? QStringLiteral("Pause") : QStringLiteral("Start"));
+}
+
+void MainWindow::showTopology()
+{
+    const Topology topology = simulation_.topology();
+    wrapAction->setChecked(topology.wrap);
+    const bool startUpSize = topology.width == BoardSize && topology.height == BoardSize;
+    if (topology == Topology{}) {
+        statusPanels[SizePanel]->hide();
+    } else {
+        showPanel(SizePanel, QStringLiteral("Board: %1 × %2%3")
+                                 .arg(topology.width)
+                                 .arg(topology.height)
+                                 .arg(topology.wrap ? QStringLiteral(", wrapping") : QString()));
+        statusPanels[SizePanel]->show();
+    }
+    // The coordinates' panel holds the largest ones whole.
+    const QString widest = QStringLiteral("Coordinates: [%1,%2]")
+                               .arg(std::max(topology.width, BoardSize))
+                               .arg(std::max(topology.height, BoardSize));
+    QLabel *coordinates = statusPanels[CoordinatesPanel];
+    const int needed = coordinates->fontMetrics().horizontalAdvance(widest) + coordinates->contentsMargins().left()
+        + coordinates->contentsMargins().right() + 2 * coordinates->margin() + 4;
+    coordinates->setFixedWidth(std::max(needed, coordinatesWidth_));
+
+    // The start-up size keeps the window's stated size; any other may be
+    // resized, the board area growing with it.
+    if (startUpSize) {
+        client_->setFixedSize(startUpClient_);
+        layoutClient();
+    } else if (client_->maximumWidth() == client_->minimumWidth()) {
+        client_->setMinimumSize(startUpClient_);
+        client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout()->setSizeConstraint(startUpSize ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
+    if (!startUpSize)
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    boardView->showBoard(simulation_.state().current);
+}
+
+void MainWindow::showZoom()
+{
+    zoomInAction->setEnabled(boardView->canZoomIn());
+    zoomOutAction->setEnabled(boardView->canZoomOut());
+    fitBoardAction->setEnabled(!boardView->fitted());
+}
+
+void MainWindow::layoutClient()
+{
+    const QSize size = client_->size();
+    const int statusHeight = statusArea->height();
+    statusArea->setGeometry(0, size.height() - statusHeight, size.width(), statusHeight);
+    separator->resize(size.width() - 16, separator->height());
+    // The frame keeps its margins: 8 pixels left and right, 8 above the
+    // status bar, as at the start-up size.
+    boardFrame->resize(size.width() - 16, size.height() - boardFrame->y() - statusHeight - 9);
+    boardView->setArea(QRect(1, 1, boardFrame->width() - 3, boardFrame->height() - 3));
+}
+
+int MainWindow::exportScale() const
+{
+    const Grid &cells = simulation_.state().current;
+    const BoardLayout fit = LayoutFor(cells.Width(), cells.Height(), boardView->area().width(),
+                                      boardView->area().height());
+    return fit.cells > 1 ? 1 : fit.pixels;
 }
 
 void MainWindow::chooseRule(int entry)
@@ -472,6 +559,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // while it sees the override.
     if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
         event->accept();
+    if (watched == client_ && event->type() == QEvent::Resize)
+        layoutClient();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -480,7 +569,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // another button's press is a step of its own, or part of the stroke going.
 void MainWindow::pressBoard(Qt::MouseButton button, int x, int y)
 {
-    const QPoint cell = CellFromPixel(layout_, x, y);
+    // The middle button pans a board larger than the area.
+    if (button == Qt::MiddleButton && !boardView->showsWhole()) {
+        boardView->beginPan({x, y});
+        return;
+    }
+    const QPoint cell = CellFromPixel(boardView->layout(), x, y);
     if (button == Qt::LeftButton)
         simulation_.beginStroke(cell.x(), cell.y());
     else
@@ -489,9 +583,21 @@ void MainWindow::pressBoard(Qt::MouseButton button, int x, int y)
 
 void MainWindow::moveOverBoard(int x, int y)
 {
-    const QPoint passed = PointerCell(layout_, x, y);
+    if (boardView->panning()) {
+        boardView->panTo({x, y});
+        return;
+    }
+    const BoardLayout &layout = boardView->layout();
+    const QPoint passed = PointerCell(layout, x, y);
     simulation_.continueStroke(passed.x(), passed.y());
-    const QPoint cell = CellFromPixel(layout_, x, y);
+    const QPoint cell = CellFromPixel(layout, x, y);
+    // Over the picture beside a board smaller than the area, no cell is
+    // under the pointer.
+    if (board->rect().contains(x, y) && !simulation_.state().current.Contains(passed.x(), passed.y())) {
+        showPanel(CoordinatesPanel, QStringLiteral("Coordinates:"));
+        showPanel(NeighboursPanel, QStringLiteral("Neighbours:"));
+        return;
+    }
     const int count = CountNeighbours(simulation_.state(), cell.x(), cell.y());
     showPanel(CoordinatesPanel, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
     showPanel(NeighboursPanel, QStringLiteral("Neighbours: %1").arg(count));
@@ -499,6 +605,10 @@ void MainWindow::moveOverBoard(int x, int y)
 
 void MainWindow::releaseBoard(Qt::MouseButton button)
 {
+    if (button == Qt::MiddleButton && boardView->panning()) {
+        boardView->endPan();
+        return;
+    }
     if (button == Qt::LeftButton)
         simulation_.finishStroke();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "view/boardpicture.h"
+#include "view/boardview.h"
 #include "view/imagecontrol.h"
 
 #include <QAction>
@@ -27,7 +28,8 @@ class MainWindow : public QMainWindow {
 
 public:
     // The status bar's panels, left to right.
-    enum StatusPanel { CoordinatesPanel, NeighboursPanel, StepPanel, IntervalPanel };
+    // The size panel shows only while the board is not 60 x 60 bounded.
+    enum StatusPanel { CoordinatesPanel, NeighboursPanel, StepPanel, IntervalPanel, SizePanel };
 
     MainWindow(Simulation &simulation, RunController &run, QWidget *parent = nullptr);
 
@@ -46,9 +48,10 @@ public:
     ImageControl *statisticsButton; // the pie chart
     QFrame *separator;
     QFrame *boardFrame;
-    ImageControl *board;
+    BoardView *boardView;
+    ImageControl *board; // boardView's picture
     QStatusBar *statusArea;
-    std::array<QLabel *, 4> statusPanels; // by StatusPanel
+    std::array<QLabel *, 5> statusPanels; // by StatusPanel
 
     QAction *newGameAction;
     QAction *openAction;
@@ -69,6 +72,11 @@ public:
     QAction *notifyStableAction;
     QAction *notifyRepeatAction; // unchecked at start-up
     QAction *populationAction;
+    QAction *boardSizeAction;
+    QAction *wrapAction; // unchecked at start-up
+    QAction *zoomInAction;
+    QAction *zoomOutAction;
+    QAction *fitBoardAction;
     QAction *aboutAction;
 
     // The gestures, passed on to the model and the run. `entry` is the
@@ -79,6 +87,9 @@ public:
     void pressBoard(Qt::MouseButton button, int x, int y);
     void moveOverBoard(int x, int y);
     void releaseBoard(Qt::MouseButton button);
+    // The pixels a cell of the exported picture takes: the scale the board
+    // fits the area at, at least 1.
+    int exportScale() const;
     // Rebuilds "Recent files": one entry per file, greyed out where the file
     // is missing; the submenu is greyed out while there is none. Runs
     // whenever the File menu opens.
@@ -91,6 +102,8 @@ signals:
     void aboutRequested();
     // "Custom..." was chosen: the slot asks for a rule and sets it.
     void customRuleRequested();
+    // "Board size..." was chosen: the slot asks for a size and sets it.
+    void boardSizeRequested();
 
 protected:
     // While a list, a menu or another popup is open, its keys belong to it:
@@ -113,8 +126,17 @@ private:
     void showStatistics();
     void showCaption(const QString &caption);
     void showRunning(bool running);
+    // The board's size and edges: the size panel, the wrap item, whether
+    // the window may be resized, the board drawn afresh.
+    void showTopology();
+    void showZoom();
+    // Places the board frame and the status bar in a client area that may
+    // have been resized.
+    void layoutClient();
 
     Simulation &simulation_;
     RunController &run_;
-    BoardLayout layout_; // where the cells lie in the board's picture
+    QWidget *client_;
+    QSize startUpClient_;   // the client area's fixed size at 60 x 60
+    int coordinatesWidth_ = 0; // the coordinates panel's at 60 x 60
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 std::function<void(const Message &)> messageHook;
+std::function<bool(const Message &)> questionHook;
 
 namespace {
 
@@ -40,6 +41,16 @@ void ShowMessage(QMessageBox::Icon icon, const QString &caption, const QString &
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+
+bool AskYesNo(const QString &caption, const QString &text)
+{
+    if (questionHook)
+        return questionHook({QMessageBox::Question, caption, text});
+    OwnedMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString WithFullStop(const QString &text)

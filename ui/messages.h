@@ -21,6 +21,12 @@ void ShowMessage(QMessageBox::Icon icon, const QString &caption, const QString &
 // tests answer message boxes this way.
 extern std::function<void(const Message &)> messageHook;
 
+// Asks with Yes and No (No the default and Escape's answer); true for Yes.
+bool AskYesNo(const QString &caption, const QString &text);
+
+// When set, AskYesNo hands the question to it and returns its answer.
+extern std::function<bool(const Message &)> questionHook;
+
 // The text with a full stop appended when its last character sorts after "."
 // (letters and digits do; a text ending in "." gets none).
 QString WithFullStop(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "model/simulation.h"
 #include "ui/aboutwindow.h"
+#include "ui/boardsizedialog.h"
 #include "ui/customruledialog.h"
 #include "ui/filecommands.h"
 #include "ui/mainwindow.h"
@@ -24,7 +25,8 @@ Session::Session(const QStringList &arguments)
     : simulation(std::make_unique<Simulation>()), run(std::make_unique<RunController>(*simulation)),
       mainWindow(std::make_unique<MainWindow>(*simulation, *run)),
       statisticsWindow(std::make_unique<StatisticsWindow>(*simulation)),
-      customRuleDialog(std::make_unique<CustomRuleDialog>()), aboutWindow(std::make_unique<AboutWindow>())
+      customRuleDialog(std::make_unique<CustomRuleDialog>()), aboutWindow(std::make_unique<AboutWindow>()),
+      boardSizeDialog(std::make_unique<BoardSizeDialog>(mainWindow.get()))
 {
     mainWindow->shareShortcutsWith(statisticsWindow.get());
     QObject::connect(simulation.get(), &Simulation::ruleLoaded, customRuleDialog.get(),
@@ -32,6 +34,11 @@ Session::Session(const QStringList &arguments)
     QObject::connect(mainWindow.get(), &MainWindow::customRuleRequested, customRuleDialog.get(), [this] {
         if (const std::optional<Rule> rule = customRuleDialog->chooseRule(simulation->rule()))
             simulation->setRule(*rule);
+    });
+    QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, boardSizeDialog.get(), [this] {
+        run->stop();
+        if (const std::optional<Topology> topology = boardSizeDialog->chooseSize(simulation->topology()))
+            simulation->setTopology(*topology);
     });
     QObject::connect(mainWindow.get(), &MainWindow::statisticsRequested, statisticsWindow.get(),
                      [this] { ShowInFront(statisticsWindow.get()); });
@@ -47,6 +54,7 @@ Session::~Session()
 {
     // The windows go before the model and the run they show.
     populationWindow.reset();
+    boardSizeDialog.reset();
     aboutWindow.reset();
     customRuleDialog.reset();
     statisticsWindow.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AboutWindow;
+class BoardSizeDialog;
 class CustomRuleDialog;
 class MainWindow;
 class PopulationWindow;
@@ -34,5 +35,6 @@ public:
     std::unique_ptr<StatisticsWindow> statisticsWindow;
     std::unique_ptr<CustomRuleDialog> customRuleDialog;
     std::unique_ptr<AboutWindow> aboutWindow;
+    std::unique_ptr<BoardSizeDialog> boardSizeDialog;
     std::unique_ptr<PopulationWindow> populationWindow; // null until first opened
 };

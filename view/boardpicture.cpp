@@ -23,25 +23,52 @@ void PaintBackground(ImageControl &board)
 
 BoardLayout LayoutFor(int width, int height)
 {
-    constexpr int Area = PictureSize - 1;
+    return LayoutFor(width, height, PictureSize - 1, PictureSize - 1);
+}
+
+BoardLayout LayoutFor(int width, int height, int areaWidth, int areaHeight)
+{
     BoardLayout layout{width, height, 1, 1, 0, 0};
-    const int longest = std::max(width, height);
-    if (longest <= Area)
-        layout.pixels = Area / longest;
-    else
-        layout.cells = (longest + Area - 1) / Area;
-    const int shownWidth = (width + layout.cells - 1) / layout.cells * layout.pixels;
-    const int shownHeight = (height + layout.cells - 1) / layout.cells * layout.pixels;
-    layout.left = (Area - shownWidth) / 2;
-    layout.top = (Area - shownHeight) / 2;
+    // The scale of the side that needs the most.
+    const auto fits = [&](int pixels, int cells) {
+        return (width + cells - 1) / cells * pixels <= areaWidth && (height + cells - 1) / cells * pixels <= areaHeight;
+    };
+    const int byWidth = std::max(1, areaWidth / width);
+    const int byHeight = std::max(1, areaHeight / height);
+    layout.pixels = std::min(byWidth, byHeight);
+    if (!fits(layout.pixels, 1)) {
+        layout.pixels = 1;
+        layout.cells = std::max((width + areaWidth - 1) / std::max(areaWidth, 1),
+                                (height + areaHeight - 1) / std::max(areaHeight, 1));
+    }
+    layout.left = (areaWidth - ShownWidth(layout)) / 2;
+    layout.top = (areaHeight - ShownHeight(layout)) / 2;
     return layout;
+}
+
+int ShownWidth(const BoardLayout &layout)
+{
+    return (layout.width + layout.cells - 1) / layout.cells * layout.pixels;
+}
+
+int ShownHeight(const BoardLayout &layout)
+{
+    return (layout.height + layout.cells - 1) / layout.cells * layout.pixels;
 }
 
 void PaintCells(ImageControl &board, const Grid &cells)
 {
-    const BoardLayout layout = LayoutFor(cells.Width(), cells.Height());
-    QImage &picture = board.picture;
-    // Each cell's square is one colour, so its top-left pixel tells whether
+    PaintCells(board, cells, LayoutFor(cells.Width(), cells.Height()));
+}
+
+namespace {
+
+// Paints the squares of `cells` that lie in `picture` and are not yet shown
+// in their colour; `changed` is told each row of squares' span that was.
+template <typename Changed>
+void PaintSquares(QImage &picture, const Grid &cells, const BoardLayout &layout, Changed &&changed)
+{
+    // Each cell's square is one colour, so one of its pixels tells whether
     // it shows the cell already; only the squares that do not are painted,
     // and only the span of each row of squares that changed is shown again.
     // The pixels are reached directly: QImage::scanLine checks for sharing
@@ -51,39 +78,74 @@ void PaintCells(ImageControl &board, const Grid &cells)
     const auto pixels = [&](int x, int y) { return reinterpret_cast<QRgb *>(bits + y * stride) + x; };
     const int side = layout.GridLines() ? layout.pixels - 1 : layout.pixels;
     const int inset = layout.GridLines() ? 1 : 0;
-    // A square of the picture per group of cells.sides x cells.sides cells.
+    // A square of the picture per group of cells x cells cells; only the
+    // groups whose squares reach into the picture.
     const int columns = (cells.Width() + layout.cells - 1) / layout.cells;
     const int rows = (cells.Height() + layout.cells - 1) / layout.cells;
+    const auto firstIn = [&](int corner) { return corner >= 0 ? 0 : (-corner) / layout.pixels; };
+    const auto lastIn = [&](int corner, int size, int count) {
+        return std::min(count - 1, (size - 1 - corner) / layout.pixels);
+    };
+    const int firstColumn = firstIn(layout.left);
+    const int lastColumn = lastIn(layout.left, picture.width(), columns);
+    const int firstRow = firstIn(layout.top);
+    const int lastRow = lastIn(layout.top, picture.height(), rows);
+    if (firstColumn > lastColumn || firstRow > lastRow || layout.left >= picture.width()
+        || layout.top >= picture.height())
+        return;
+    const int shownRows = lastRow - firstRow + 1;
     std::vector<std::uint8_t> shared;
     if (layout.cells > 1) {
-        shared.assign(std::size_t(columns) * std::size_t(rows), 0);
-        for (int x = 0; x < cells.Width(); ++x) {
+        shared.assign(std::size_t(lastColumn - firstColumn + 1) * std::size_t(shownRows), 0);
+        const int lastX = std::min(cells.Width(), (lastColumn + 1) * layout.cells);
+        const int firstY = firstRow * layout.cells;
+        const int lastY = std::min(cells.Height(), (lastRow + 1) * layout.cells);
+        for (int x = firstColumn * layout.cells; x < lastX; ++x) {
             const std::uint8_t *column = &cells[cells.Index(x, 0)];
-            std::uint8_t *out = &shared[std::size_t(x / layout.cells) * std::size_t(rows)];
-            for (int y = 0; y < cells.Height(); ++y)
-                out[y / layout.cells] |= column[y];
+            std::uint8_t *out = &shared[std::size_t(x / layout.cells - firstColumn) * std::size_t(shownRows)];
+            for (int y = firstY; y < lastY; ++y)
+                out[y / layout.cells - firstRow] |= column[y];
         }
     }
-    for (int y = 0; y < rows; ++y) {
-        const int top = layout.top + layout.pixels * y + inset;
-        int first = columns;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const int top = std::max(0, layout.top + layout.pixels * y + inset);
+        const int bottom = std::min(picture.height(), layout.top + layout.pixels * y + inset + side);
+        int first = -1;
         int last = -1;
-        for (int x = 0; x < columns; ++x) {
-            const bool alive = layout.cells > 1 ? shared[std::size_t(x) * std::size_t(rows) + std::size_t(y)] != 0
-                                                : cells[cells.Index(x, y)] != 0;
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            const bool alive = layout.cells > 1
+                ? shared[std::size_t(x - firstColumn) * std::size_t(shownRows) + std::size_t(y - firstRow)] != 0
+                : cells[cells.Index(x, y)] != 0;
             const QRgb colour = alive ? LiveColour : DeadColour;
-            const int left = layout.left + layout.pixels * x + inset;
-            if (*pixels(left, top) == colour)
+            const int left = std::max(0, layout.left + layout.pixels * x + inset);
+            const int right = std::min(picture.width(), layout.left + layout.pixels * x + inset + side);
+            if (left >= right || top >= bottom || *pixels(left, top) == colour)
                 continue;
-            for (int row = top; row < top + side; ++row)
-                std::fill_n(pixels(left, row), side, colour);
-            first = std::min(first, x);
-            last = x;
+            for (int row = top; row < bottom; ++row)
+                std::fill_n(pixels(left, row), right - left, colour);
+            if (first < 0)
+                first = left;
+            last = right;
         }
-        if (last >= 0)
-            board.PictureChanged(QRect(layout.left + layout.pixels * first + inset, top,
-                                       layout.pixels * (last - first) + side, side));
+        if (first >= 0)
+            changed(QRect(first, top, last - first, bottom - top));
     }
+}
+
+} // namespace
+
+void PaintCells(ImageControl &board, const Grid &cells, const BoardLayout &layout)
+{
+    PaintSquares(board.picture, cells, layout, [&](const QRect &area) { board.PictureChanged(area); });
+}
+
+QImage WholeBoardPicture(const Grid &cells, int pixels)
+{
+    BoardLayout layout{cells.Width(), cells.Height(), pixels, 1, 0, 0};
+    QImage picture(ShownWidth(layout) + 1, ShownHeight(layout) + 1, QImage::Format_RGB32);
+    picture.fill(BackgroundColour);
+    PaintSquares(picture, cells, layout, [](const QRect &) {});
+    return picture;
 }
 
 QPoint CellFromPixel(int x, int y)

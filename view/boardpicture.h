@@ -5,10 +5,13 @@
 // the largest whole number of pixels a cell that fits, centred, with grid
 // lines where a cell has 4 pixels or more; a board wider or taller than 600
 // cells has several cells share a pixel, dark if any of them is alive.
+// Zoomed in, the picture shows the part of the board in view: the layout's
+// corner lies left of or above the picture.
 #pragma once
 
 #include "engine/boardstate.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRgb>
 
@@ -26,7 +29,15 @@ struct BoardLayout {
     bool GridLines() const { return pixels >= 4; }
 };
 
+// The layout that fits a width x height board into the 600 x 600 pixels of
+// the start-up picture, or into `area` pixels.
 BoardLayout LayoutFor(int width, int height);
+BoardLayout LayoutFor(int width, int height, int areaWidth, int areaHeight);
+
+// The pixels the board takes at the layout's scale: a square per group of
+// cells, the closing grid line left out.
+int ShownWidth(const BoardLayout &layout);
+int ShownHeight(const BoardLayout &layout);
 
 constexpr int PictureSize = 601;
 constexpr QRgb BackgroundColour = qRgb(230, 230, 230);
@@ -40,6 +51,11 @@ void PaintBackground(ImageControl &board);
 // Shows every cell of `cells`: the squares that show another colour are
 // painted and repainted on screen, the others left alone.
 void PaintCells(ImageControl &board, const Grid &cells);
+// The same at `layout`, for the squares that lie in the picture.
+void PaintCells(ImageControl &board, const Grid &cells, const BoardLayout &layout);
+// The whole board at `pixels` pixels a cell (grid lines from 4 pixels), with
+// a pixel of background around it, as the bitmap export writes it.
+QImage WholeBoardPicture(const Grid &cells, int pixels);
 // The cell under a pointer position in the Board control's pixels; positions
 // outside the control give positions off the board.
 QPoint CellFromPixel(int x, int y);

@@ -16,6 +16,15 @@ Program::Program(const QStringList &arguments)
         messages.push_back(message);
         timerRanDuringMessage = timerRanDuringMessage || (current && current->run->isRunning());
     };
+    questionHook = [this](const Message &question) {
+        questions.push_back(question);
+        timerRanDuringMessage = timerRanDuringMessage || (current && current->run->isRunning());
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
     session_ = std::make_unique<Session>(arguments);
     current = session_.get();
 }
@@ -33,6 +42,7 @@ Program::~Program()
     current = nullptr;
     session_.reset();
     messageHook = nullptr;
+    questionHook = nullptr;
     FileDialog::nextAnswers.clear();
 }
 
@@ -57,6 +67,7 @@ Simulation &Model() { return *CurrentSession().simulation; }
 BoardState &State() { return Model().stateForTest(); }
 RunController &Run() { return *CurrentSession().run; }
 FileCommands &Files() { return *Window()->fileCommands; }
+BoardSizeDialog *SizeDialog() { return CurrentSession().boardSizeDialog.get(); }
 StatisticsWindow *StatsWindow() { return CurrentSession().statisticsWindow.get(); }
 CustomRuleDialog *RuleDialog() { return CurrentSession().customRuleDialog.get(); }
 AboutWindow *AboutBox() { return CurrentSession().aboutWindow.get(); }

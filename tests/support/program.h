@@ -5,6 +5,7 @@
 
 #include "model/simulation.h"
 #include "ui/aboutwindow.h"
+#include "ui/boardsizedialog.h"
 #include "ui/customruledialog.h"
 #include "ui/filecommands.h"
 #include "ui/filedialog.h"
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
 
     std::vector<Message> messages;
     bool timerRanDuringMessage = false;
+    // Yes/No questions asked, and the answers to give them in turn (No once
+    // none is left).
+    std::vector<Message> questions;
+    std::deque<bool> answers;
 
 private:
     QTemporaryDir settings_;
@@ -56,6 +62,7 @@ FileCommands &Files();
 StatisticsWindow *StatsWindow();
 CustomRuleDialog *RuleDialog();
 AboutWindow *AboutBox();
+BoardSizeDialog *SizeDialog();
 // Null until the population window was first opened.
 PopulationWindow *PopulationView();
 

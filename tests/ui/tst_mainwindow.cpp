@@ -189,7 +189,8 @@ void TestMainWindow::menuLayout()
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
                                  "Random seed", "Notify about stable states +checked",
-                                 "Notify about repeating states", "-", "Population",
+                                 "Notify about repeating states", "-", "Population", "-", "Board size...",
+                                 "Wrap around the edges", "View:", "Zoom in", "Zoom out", "Fit board",
                                  "Help:", "About"}));
 }
 
