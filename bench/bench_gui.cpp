@@ -65,6 +65,31 @@ void BM_TimerTick(benchmark::State &state)
 }
 BENCHMARK(BM_TimerTick);
 
+// A tick on a large board and the window's repaint after it, at the scale
+// that fits (the window's start-up area): a Seeds [B2/S] soup, which
+// changes all over on every generation. The model steps, the board picture
+// is brought up to date and the window painted.
+void BM_TimerTickAndRepaint(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    Model().setTopology({side, side, false});
+    Model().setRule({{0, 0, 1, 0, 0, 0, 0, 0, 0}, {}, EightCell});
+    State().current = HalfFullBoard(side, side);
+    Window()->notifyStableAction->setChecked(false);
+    Window()->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        Run().tick();
+        QCoreApplication::processEvents();
+    }
+    Window()->notifyStableAction->setChecked(true);
+    Model().newGame();
+    Model().setTopology({BoardSize, BoardSize, false});
+    Model().setRule({PresetTable[0].birth, PresetTable[0].survive, EightCell});
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_TimerTickAndRepaint)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 // The windows showing new statistics, as after every generation.
 void BM_ShowStatistics(benchmark::State &state)
 {

@@ -22,29 +22,45 @@ BitBoard ToBits(const Grid &grid)
     return bits;
 }
 
+// Both copies go in blocks of 64 x 64 cells: a word from each of 64 rows,
+// and 64 bytes from each of 64 columns of the grid. Each word and each
+// byte is touched once, and the loops over a block's rows are plain enough
+// for vector instructions.
 void CopyToBits(const Grid &grid, BitBoard &bits)
 {
-    std::fill(bits.Row(0), bits.Row(0) + bits.Words().size(), 0);
-    const int stride = bits.Stride();
-    for (int x = 0; x < grid.Width(); ++x) {
-        const std::uint8_t *column = &grid[grid.Index(x, 0)];
-        const std::uint64_t bit = std::uint64_t{1} << (x % 64);
-        std::uint64_t *word = bits.Row(0) + x / 64;
-        for (int y = 0; y < grid.Height(); ++y, word += stride)
-            if (column[y] != 0)
-                *word |= bit;
+    const int height = grid.Height();
+    for (int first = 0; first < grid.Width(); first += 64) {
+        const int columns = std::min(64, grid.Width() - first);
+        for (int top = 0; top < height; top += 64) {
+            const int rows = std::min(64, height - top);
+            std::uint64_t words[64] = {};
+            for (int b = 0; b < columns; ++b) {
+                const std::uint8_t *cells = &grid[grid.Index(first + b, top)];
+                for (int r = 0; r < rows; ++r)
+                    words[r] |= std::uint64_t(cells[r] != 0) << b;
+            }
+            for (int r = 0; r < rows; ++r)
+                bits.Row(top + r)[first / 64] = words[r];
+        }
     }
 }
 
 void CopyBits(const BitBoard &bits, Grid &grid)
 {
-    const int stride = bits.Stride();
-    for (int x = 0; x < bits.Width(); ++x) {
-        std::uint8_t *column = &grid[grid.Index(x, 0)];
-        const int shift = x % 64;
-        const std::uint64_t *word = bits.Row(0) + x / 64;
-        for (int y = 0; y < bits.Height(); ++y, word += stride)
-            column[y] = static_cast<std::uint8_t>((*word >> shift) & 1);
+    const int height = grid.Height();
+    for (int first = 0; first < bits.Width(); first += 64) {
+        const int columns = std::min(64, bits.Width() - first);
+        for (int top = 0; top < height; top += 64) {
+            const int rows = std::min(64, height - top);
+            std::uint64_t words[64];
+            for (int r = 0; r < rows; ++r)
+                words[r] = bits.Row(top + r)[first / 64];
+            for (int b = 0; b < columns; ++b) {
+                std::uint8_t *cells = &grid[grid.Index(first + b, top)];
+                for (int r = 0; r < rows; ++r)
+                    cells[r] = static_cast<std::uint8_t>((words[r] >> b) & 1);
+            }
+        }
     }
 }
 

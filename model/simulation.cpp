@@ -32,6 +32,7 @@ Simulation::Simulation(QObject *parent) : QObject(parent)
     undoStack_.setUndoLimit(UndoLimit);
     connect(&undoStack_, &QUndoStack::indexChanged, this, &Simulation::undoStateUpdated);
     connect(&undoStack_, &QUndoStack::cleanChanged, this, &Simulation::undoStateUpdated);
+    connect(this, &Simulation::boardChanged, this, [this] { bitsHoldBoard_ = false; });
 }
 
 Simulation::~Simulation() = default;
@@ -81,9 +82,14 @@ StepOutcome Simulation::step()
     Grid &board = state_.current;
     if (!history_ || !history_->Holds(board.Width(), board.Height()))
         history_ = std::make_unique<GenerationHistory>(board.Width(), board.Height());
-    if (bits_.Width() != board.Width() || bits_.Height() != board.Height())
+    // The bits hold the board already when nothing but generations changed
+    // it since the last one.
+    if (bits_.Width() != board.Width() || bits_.Height() != board.Height()) {
         bits_ = BitBoard(board.Width(), board.Height());
-    CopyToBits(board, bits_);
+        bitsHoldBoard_ = false;
+    }
+    if (!bitsHoldBoard_)
+        CopyToBits(board, bits_);
     // The board a generation starts from, the first time since the boards
     // were last forgotten.
     if (history_->Size() == 0)
@@ -95,6 +101,7 @@ StepOutcome Simulation::step()
                     static_cast<std::uint32_t>(board.size()));
     history_->Record(bits_, state_.statistics);
     emit boardChanged();
+    bitsHoldBoard_ = true;
     statisticsUpdated();
 
     const Statistics &s = state_.statistics;

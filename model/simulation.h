@@ -51,7 +51,11 @@ public:
 
     const BoardState &state() const { return state_; }
     // For tests that set cells up directly: nothing is signalled.
-    BoardState &stateForTest() { return state_; }
+    BoardState &stateForTest()
+    {
+        bitsHoldBoard_ = false;
+        return state_;
+    }
     Rule rule() const { return RuleOf(state_); }
     Topology topology() const { return TopologyOf(state_); }
     // The period of the board shown (see GenerationHistory::Period), 0 when
@@ -167,6 +171,9 @@ private:
     // The board in words while a generation is computed, and the step for
     // the rule and edges in force (kept, so that a run allocates nothing).
     BitBoard bits_;
+    // bits_ holds the board: true after a generation, false after any other
+    // change of the board (each signalled by boardChanged).
+    bool bitsHoldBoard_ = false;
     std::optional<BitStepper> stepper_;
     Rule stepperRule_;
     bool stepperWraps_ = false;

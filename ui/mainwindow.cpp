@@ -452,16 +452,32 @@ void MainWindow::showTopology()
 
     // The start-up size keeps the window's stated size; any other may be
     // resized, the board area growing with it.
-    if (startUpSize) {
+    // The status bar's panels, the size panel too, fit side by side.
+    int panels = 0;
+    for (QLabel *panel : statusPanels)
+        if (!panel->isHidden())
+            panels += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 6;
+    panels = std::max(panels, statusArea->minimumSizeHint().width());
+    const QSize smallest(std::max(startUpClient_.width(), panels), startUpClient_.height());
+    if (startUpSize && topology == Topology{}) {
         client_->setFixedSize(startUpClient_);
-        layoutClient();
-    } else if (client_->maximumWidth() == client_->minimumWidth()) {
-        client_->setMinimumSize(startUpClient_);
+    } else if (startUpSize) {
+        client_->setFixedSize(smallest);
+    } else {
+        client_->setMinimumSize(smallest);
         client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (client_->width() < smallest.width())
+            client_->resize(smallest.width(), client_->height());
     }
+    layoutClient();
     layout()->setSizeConstraint(startUpSize ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
-    if (!startUpSize)
+    if (!startUpSize) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        const QSize least = minimumSizeHint();
+        if (width() < least.width() || height() < least.height())
+            resize(std::max(width(), least.width()), std::max(height(), least.height()));
+    }
     boardView->showBoard(simulation_.state().current);
 }
 

@@ -75,6 +75,8 @@ void PaintSquares(QImage &picture, const Grid &cells, const BoardLayout &layout,
     // on every call.
     uchar *const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+    const int pictureWidth = picture.width();
+    const int pictureHeight = picture.height();
     const auto pixels = [&](int x, int y) { return reinterpret_cast<QRgb *>(bits + y * stride) + x; };
     const int side = layout.GridLines() ? layout.pixels - 1 : layout.pixels;
     const int inset = layout.GridLines() ? 1 : 0;
@@ -87,11 +89,10 @@ void PaintSquares(QImage &picture, const Grid &cells, const BoardLayout &layout,
         return std::min(count - 1, (size - 1 - corner) / layout.pixels);
     };
     const int firstColumn = firstIn(layout.left);
-    const int lastColumn = lastIn(layout.left, picture.width(), columns);
+    const int lastColumn = lastIn(layout.left, pictureWidth, columns);
     const int firstRow = firstIn(layout.top);
-    const int lastRow = lastIn(layout.top, picture.height(), rows);
-    if (firstColumn > lastColumn || firstRow > lastRow || layout.left >= picture.width()
-        || layout.top >= picture.height())
+    const int lastRow = lastIn(layout.top, pictureHeight, rows);
+    if (firstColumn > lastColumn || firstRow > lastRow || layout.left >= pictureWidth || layout.top >= pictureHeight)
         return;
     const int shownRows = lastRow - firstRow + 1;
     std::vector<std::uint8_t> shared;
@@ -103,13 +104,19 @@ void PaintSquares(QImage &picture, const Grid &cells, const BoardLayout &layout,
         for (int x = firstColumn * layout.cells; x < lastX; ++x) {
             const std::uint8_t *column = &cells[cells.Index(x, 0)];
             std::uint8_t *out = &shared[std::size_t(x / layout.cells - firstColumn) * std::size_t(shownRows)];
-            for (int y = firstY; y < lastY; ++y)
-                out[y / layout.cells - firstRow] |= column[y];
+            // A group of cells a pixel high at a time.
+            for (int y = firstY; y < lastY; y += layout.cells, ++out) {
+                const int end = std::min(lastY, y + layout.cells);
+                std::uint8_t any = 0;
+                for (int i = y; i < end; ++i)
+                    any |= column[i];
+                *out |= any;
+            }
         }
     }
     for (int y = firstRow; y <= lastRow; ++y) {
         const int top = std::max(0, layout.top + layout.pixels * y + inset);
-        const int bottom = std::min(picture.height(), layout.top + layout.pixels * y + inset + side);
+        const int bottom = std::min(pictureHeight, layout.top + layout.pixels * y + inset + side);
         int first = -1;
         int last = -1;
         for (int x = firstColumn; x <= lastColumn; ++x) {
@@ -118,7 +125,7 @@ void PaintSquares(QImage &picture, const Grid &cells, const BoardLayout &layout,
                 : cells[cells.Index(x, y)] != 0;
             const QRgb colour = alive ? LiveColour : DeadColour;
             const int left = std::max(0, layout.left + layout.pixels * x + inset);
-            const int right = std::min(picture.width(), layout.left + layout.pixels * x + inset + side);
+            const int right = std::min(pictureWidth, layout.left + layout.pixels * x + inset + side);
             if (left >= right || top >= bottom || *pixels(left, top) == colour)
                 continue;
             for (int row = top; row < bottom; ++row)
