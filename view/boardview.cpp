@@ -120,17 +120,17 @@ void BoardView::redraw()
 
 void BoardView::setScale(int pixels, int cells, QPoint anchor)
 {
-    // The point of the board under the anchor, in cells.
-    const double x = double(anchor.x() - layout_.left) * layout_.cells / layout_.pixels;
-    const double y = double(anchor.y() - layout_.top) * layout_.cells / layout_.pixels;
+    // The point of the board under the anchor pixel's middle, in cells.
+    const double x = (anchor.x() + 0.5 - layout_.left) * layout_.cells / layout_.pixels;
+    const double y = (anchor.y() + 0.5 - layout_.top) * layout_.cells / layout_.pixels;
     layout_.pixels = pixels;
     layout_.cells = cells;
     fitted_ = false;
     relayingOut_ = true;
     relayout();
     relayingOut_ = true;
-    horizontalBar->setValue(int(std::lround(x * pixels / cells)) - anchor.x());
-    verticalBar->setValue(int(std::lround(y * pixels / cells)) - anchor.y());
+    horizontalBar->setValue(int(std::floor(x * pixels / cells - anchor.x())));
+    verticalBar->setValue(int(std::floor(y * pixels / cells - anchor.y())));
     relayingOut_ = false;
     relayout();
 }
