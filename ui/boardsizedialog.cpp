@@ -11,7 +11,6 @@ BoardSizeDialog::BoardSizeDialog(QWidget *parent) : QDialog(parent)
         auto *box = new QSpinBox(this);
         box->setObjectName(QLatin1String(name));
         box->setRange(MinBoardSide, MaxBoardSide);
-        box->setSuffix(QStringLiteral(" cells"));
         return box;
     };
     widthBox = sideBox("widthBox");
@@ -23,8 +22,8 @@ BoardSizeDialog::BoardSizeDialog(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Width:"), widthBox);
-    form->addRow(QStringLiteral("Height:"), heightBox);
+    form->addRow(QStringLiteral("Width (cells):"), widthBox);
+    form->addRow(QStringLiteral("Height (cells):"), heightBox);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(wrapBox);

@@ -15,6 +15,7 @@ named by TESSALY_E2E_WM, if any (see Session).
 
 import os
 import random
+import re
 import shlex
 import shutil
 import signal
@@ -40,6 +41,39 @@ BLINKER = {(10, 10), (11, 10), (12, 10)}
 
 
 # ---------------------------------------------------------------- the model
+
+def rle_cells(text):
+    """The live cells of two-state RLE text, from the corner of its box, and
+    the box's size: read here on its own, to compare the screen with."""
+    lines = [line for line in text.splitlines() if line.strip() and not line.lstrip().startswith("#")]
+    header = re.match(r"\s*x\s*=\s*(\d+)\s*,\s*y\s*=\s*(\d+)", lines[0])
+    width, height = int(header.group(1)), int(header.group(2))
+    cells, x, y, count = set(), 0, 0, ""
+    for c in "".join(lines[1:]):
+        if c.isdigit():
+            count += c
+            continue
+        n = int(count or "1")
+        count = ""
+        if c in "bB.":
+            x += n
+        elif c in "oOA":
+            cells.update((x + i, y) for i in range(n))
+            x += n
+        elif c == "$":
+            x, y = 0, y + n
+        elif c == "!":
+            break
+    return cells, width, height
+
+
+def fit_layout(width, height, area):
+    """Where a width x height board lies in a board area of `area` (width,
+    height) pixels at the largest whole number of pixels a cell that fits,
+    centred: the pixels a cell and the left and top of cell (0, 0)'s square."""
+    pixels = max(1, min(area[0] // width, area[1] // height))
+    return pixels, (area[0] - width * pixels) // 2, (area[1] - height * pixels) // 2
+
 
 def step(cells, rule):
     """One generation of `cells` (a set of live (x, y)) counting the eight
@@ -875,6 +909,132 @@ class Scenarios(Session):
         with open(target, "rb") as file:
             self.assertEqual(file.read(), b"generation,alive,births,deaths,changes\n"
                                           b"0,3,0,0,0\n1,3,2,2,4\n2,3,2,2,4\n3,3,2,2,4\n")
+
+    # -- other sizes
+
+    def menu_titles(self):
+        """The screen positions of the menu bar's titles, left to right, found
+        as the groups of dark pixels in the band just above the client area
+        (which starts 49 pixels above the board)."""
+        screen = self.screenshot()
+        left = self.origin[0] - 9
+        client = self.origin[1] - 49
+        rows = range(client - 18, client - 3)
+        columns = [x for x in range(left, left + 400) if any(max(screen.pixel(x, y)) < 100 for y in rows)]
+        titles, start = [], None
+        for i, x in enumerate(columns):
+            if start is None:
+                start = x
+            if i + 1 == len(columns) or columns[i + 1] - x > 6:
+                titles.append(((start + x) // 2, client - 10))
+                start = None
+        return titles
+
+    def board_area(self, screen):
+        """The board area's size: its first row and column show the
+        background colour up to the frame around it."""
+        x, y = self.origin
+        while screen.pixel(x, self.origin[1]) == GRID:
+            x += 1
+        while screen.pixel(self.origin[0], y) == GRID:
+            y += 1
+        return x - self.origin[0], y - self.origin[1]
+
+    def board_pixels(self, cells, width, height, screen=None):
+        """Checks that the board area shows `cells` of a width x height board
+        at the scale that fits, cell by cell at each square's middle."""
+        screen = screen or self.screenshot()
+        pixels, left, top = fit_layout(width, height, self.board_area(screen))
+        wrong = []
+        for x in range(width):
+            for y in range(height):
+                colour = screen.pixel(self.origin[0] + left + x * pixels + pixels // 2,
+                                      self.origin[1] + top + y * pixels + pixels // 2)
+                if colour != (ALIVE if (x, y) in cells else DEAD):
+                    wrong.append((x, y))
+        return wrong
+
+    def test_large_pattern(self):
+        """Opening a gun larger than the board asks first; Yes shows the whole
+        pattern at the scale that fits; zoomed in with the wheel, a click
+        flips the cell under the pointer."""
+        source = "/usr/share/golly/Patterns/Life/Guns/period-52-glider-gun.rle"
+        if not os.path.exists(source):
+            self.fail("golly's patterns are not installed")
+        with open(source) as file:
+            text = file.read()
+        shutil.copy(source, self.path("gun.rle"))
+        cells, width, height = rle_cells(text)
+        self.start()
+        self.answer_file_dialog("ctrl+o", self.path("gun.rle"))
+        question = self.wait_for_new_window([self.window])
+        self.focus(question)
+        self.key("alt+y")
+        self.wait_until_closed(question, "the question")
+        self.focus(self.window)
+        wait_for("the gun on screen", lambda: not self.board_pixels(cells, width, height))
+        self.assertEqual(self.caption(self.window), "Tessaly - [gun.rle]")
+
+        # Two notches with Ctrl over a dead cell: 4, 8, 16 pixels a cell.
+        pixels, left, top = fit_layout(width, height, self.board_area(self.screenshot()))
+        target = next((x, y) for x in range(60, width) for y in range(40, height) if (x, y) not in cells)
+        at = (self.origin[0] + left + target[0] * pixels + 1, self.origin[1] + top + target[1] * pixels + 1)
+        run("xdotool", "mousemove", str(at[0]), str(at[1]))
+        run("xdotool", "keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl")
+        time.sleep(0.5)
+        run("xdotool", "click", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.screenshot().pixel(*at), ALIVE, "the square under the pointer, zoomed in")
+        self.key("ctrl+0")
+        wait_for("the whole board with the new cell",
+                 lambda: not self.board_pixels(cells | {target}, width, height))
+
+    def test_torus_glider(self):
+        """On a 20 x 20 torus (a file whose rule names it, opened without a
+        question) a glider leaves by the bottom right corner and comes back at
+        the top left."""
+        with open(self.path("torus.rle"), "w") as file:
+            file.write("x = 20, y = 20, rule = B3/S23:T20,20\n16$17bo$18bo$16b3o!\n")
+        self.start()
+        self.answer_file_dialog("ctrl+o", self.path("torus.rle"))
+        start = {(17, 16), (18, 17), (16, 18), (17, 18), (18, 18)}
+        wait_for("the glider", lambda: not self.board_pixels(start, 20, 20))
+        # Each 4 generations move it a cell down and right: 16 take it
+        # across both edges.
+        expected = {((x + 4) % 20, (y + 4) % 20) for x, y in start}
+        # A step waits for the timer's next tick (200 ms); a second Enter
+        # before it would count as one.
+        for _ in range(16):
+            self.key("Return")
+            time.sleep(0.4)
+        wait_for("the glider across the edge", lambda: not self.board_pixels(expected, 20, 20))
+        self.assertEqual(self.caption(self.window), "Tessaly - [torus.rle]")
+
+    def test_board_size_dialog(self):
+        """Game → "Board size..." sets the size and the edges; the board keeps
+        its cells, centred, and Ctrl+Z brings the start-up board back."""
+        self.start()
+        self.draw({(30, 30)})
+        titles = self.menu_titles()
+        self.assertGreaterEqual(len(titles), 5, "File, Edit, Game, View, Help")
+        before = self.program_windows()
+        run("xdotool", "mousemove", str(titles[2][0]), str(titles[2][1]), "click", "1")
+        menu = self.wait_for_new_window(before)
+        self.key("Up", "Up", "Return")  # from the top: Wrap around the edges, Board size...
+        self.wait_until_closed(menu, "the menu")
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.key("ctrl+a")
+        self.type("100")
+        self.key("Tab", "ctrl+a")
+        self.type("40")
+        self.key("Tab", "space", "Return")  # wrap, then OK
+        self.wait_until_closed(dialog, "the dialog")
+        self.focus(self.window)
+        # 100 x 40 at 6 pixels a cell; (30, 30) moved to (50, 20).
+        wait_for("the larger board", lambda: not self.board_pixels({(50, 20)}, 100, 40))
+        self.key("ctrl+z")
+        self.expect_board({(30, 30)})
 
 
 def main():
