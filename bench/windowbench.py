@@ -18,12 +18,20 @@ against a bare Qt window (bench/barewindow.cpp) in one virtual X server.
            (the spread of the CPU share in brackets). The bare window
            changing one status label every 50 ms is the floor.
 --soak N   the plain case alone for N seconds (memory growth).
+--large    the program running Seeds soups of 1024 x 1024 and 4096 x 4096
+           cells (opened from the command line, shown at the scale that
+           fits) at 50 ms for 20 s, the second with the statistics and
+           population windows open: its processor share, its peak resident
+           memory, and the generations done against those due, counted
+           from the board copied (Ctrl+C) after Pause and the program's own
+           headless run.
 
-Needs Xvfb, xdotool and ImageMagick's import.
+Needs Xvfb, xdotool, ImageMagick's import and (for --large) xclip.
 """
 
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -273,6 +281,106 @@ def running(build, desktop, cases, seconds, rounds=3, floor=True):
         print(ticking_floor(build, desktop, seconds))
 
 
+def large_soup_file(folder, side):
+    """A side x side soup under Seeds (B2/S), a third of it alive, bounded."""
+    generator = random.Random(side)
+    rows = []
+    for _ in range(side):
+        row = "".join("o" if generator.random() < 0.3 else "b" for _ in range(side))
+        rows.append(row)
+    path = os.path.join(folder, f"seeds-{side}.rle")
+    with open(path, "w") as out:
+        out.write(f"x = {side}, y = {side}, rule = B2/S:P{side},{side}\n" + "$\n".join(rows) + "!\n")
+    return path
+
+
+def rle_body(text):
+    """RLE text without its comment lines, to compare boards by."""
+    return "\n".join(line for line in text.splitlines() if not line.startswith("#"))
+
+
+def peak_resident(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def large_case(build, desktop, side, windows, seconds):
+    pattern = large_soup_file(desktop.folder, side)
+    program = desktop.start(os.path.join(build, "app", "tessaly"), pattern)
+    try:
+        window = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.pid)).split()[0]
+        origin = None
+        deadline = time.monotonic() + 60
+        while origin is None and time.monotonic() < deadline:
+            width, pixels = desktop.screenshot()
+            at = pixels.find(GRID * 600)
+            while at >= 0 and at % 3:
+                at = pixels.find(GRID * 600, at + 1)
+            origin = None if at < 0 else divmod(at // 3, width)[::-1]
+        if origin is None:
+            raise RuntimeError(f"{side}: the board area never showed")
+        desktop.click(origin, SLIDER_AT)
+        desktop.xdotool("key", "Home")
+        started = time.monotonic()
+        desktop.xdotool("key", "space")
+        if windows:
+            desktop.click(origin, CHART_AT)
+            desktop.xdotool("key", "p")
+        time.sleep(1)
+        cpu, begin = process_time(program.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu = process_time(program.pid) - cpu
+        elapsed = time.monotonic() - begin
+        desktop.xdotool("windowfocus", "--sync", window)
+        desktop.xdotool("key", "space")
+        paused = time.monotonic()
+        peak = peak_resident(program.pid)
+        time.sleep(1)
+        desktop.xdotool("key", "ctrl+c")
+        copied = ""
+        for _ in range(50):
+            time.sleep(0.2)
+            # xclip rather than xsel, which stops at 4 MB.
+            copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=desktop.env,
+                                    capture_output=True, text=True).stdout
+            if copied.rstrip().endswith("!"):
+                break
+        due = (paused - started) / 0.05
+        generation = None
+        table = desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations",
+                            str(int(due) + 50), "--csv", "-", pattern)
+        alive = copied.count("o") and sum(int(run[:-1] or "1") for run in re.findall(r"\d*o", rle_body(copied).split("\n", 1)[-1]))
+        for line in table.splitlines()[1:]:
+            fields = line.split(",")
+            if fields[0].isdigit() and int(fields[1]) == alive:
+                out = os.path.join(desktop.folder, "board.rle")
+                desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations", fields[0],
+                            "--output", out, pattern)
+                with open(out) as saved:
+                    if rle_body(saved.read()) == rle_body(copied):
+                        generation = int(fields[0])
+                        break
+        return 100 * cpu / elapsed, peak, generation, due
+    finally:
+        program.terminate()
+        program.wait()
+
+
+def large(build, desktop, seconds=20):
+    print(f"Seeds soups at 50 ms for {seconds} s, shown at the scale that fits; CPU as a share of one core:")
+    print(f"{'case':44} {'CPU':>8} {'peak RSS':>11} {'generations':>12} {'due':>6} {'share':>6} {'per s':>6}")
+    for side, windows in ((1024, False), (4096, True)):
+        cpu, peak, generation, due = large_case(build, desktop, side, windows, seconds)
+        name = f"{side} x {side}" + (", statistics and population open" if windows else "")
+        done = "?" if generation is None else str(generation)
+        share = "?" if generation is None else f"{100 * generation / due:.0f} %"
+        rate = "?" if generation is None else f"{generation / due * 20:.1f}"
+        print(f"{name:44} {cpu:6.1f} % {peak:7.1f} MiB {done:>12} {due:6.0f} {share:>6} {rate:>6}", flush=True)
+
+
 def main():
     arguments = sys.argv[1:]
     if not arguments or arguments[0].startswith("-"):
@@ -284,6 +392,8 @@ def main():
             startup(build, desktop)
         if "--running" in arguments:
             running(build, desktop, CASES, 20)
+        if "--large" in arguments:
+            large(build, desktop)
         if "--soak" in arguments:
             seconds = int(arguments[arguments.index("--soak") + 1])
             running(build, desktop, CASES[:1], seconds, rounds=1, floor=False)
