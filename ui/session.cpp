@@ -25,8 +25,7 @@ Session::Session(const QStringList &arguments)
     : simulation(std::make_unique<Simulation>()), run(std::make_unique<RunController>(*simulation)),
       mainWindow(std::make_unique<MainWindow>(*simulation, *run)),
       statisticsWindow(std::make_unique<StatisticsWindow>(*simulation)),
-      customRuleDialog(std::make_unique<CustomRuleDialog>()), aboutWindow(std::make_unique<AboutWindow>()),
-      boardSizeDialog(std::make_unique<BoardSizeDialog>(mainWindow.get()))
+      customRuleDialog(std::make_unique<CustomRuleDialog>()), aboutWindow(std::make_unique<AboutWindow>())
 {
     mainWindow->shareShortcutsWith(statisticsWindow.get());
     QObject::connect(simulation.get(), &Simulation::ruleLoaded, customRuleDialog.get(),
@@ -35,9 +34,9 @@ Session::Session(const QStringList &arguments)
         if (const std::optional<Rule> rule = customRuleDialog->chooseRule(simulation->rule()))
             simulation->setRule(*rule);
     });
-    QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, boardSizeDialog.get(), [this] {
+    QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, mainWindow.get(), [this] {
         run->stop();
-        if (const std::optional<Topology> topology = boardSizeDialog->chooseSize(simulation->topology()))
+        if (const std::optional<Topology> topology = sizeDialog().chooseSize(simulation->topology()))
             simulation->setTopology(*topology);
     });
     QObject::connect(mainWindow.get(), &MainWindow::statisticsRequested, statisticsWindow.get(),
@@ -61,6 +60,13 @@ Session::~Session()
     mainWindow.reset();
     run.reset();
     simulation.reset();
+}
+
+BoardSizeDialog &Session::sizeDialog()
+{
+    if (!boardSizeDialog)
+        boardSizeDialog = std::make_unique<BoardSizeDialog>(mainWindow.get());
+    return *boardSizeDialog;
 }
 
 void Session::showPopulation()

@@ -28,6 +28,8 @@ public:
     // Opens the population window (created on first use) or brings it to
     // the front.
     void showPopulation();
+    // The Board size dialog, created on first use.
+    BoardSizeDialog &sizeDialog();
 
     std::unique_ptr<Simulation> simulation;
     std::unique_ptr<RunController> run;
@@ -35,6 +37,6 @@ public:
     std::unique_ptr<StatisticsWindow> statisticsWindow;
     std::unique_ptr<CustomRuleDialog> customRuleDialog;
     std::unique_ptr<AboutWindow> aboutWindow;
-    std::unique_ptr<BoardSizeDialog> boardSizeDialog;
+    std::unique_ptr<BoardSizeDialog> boardSizeDialog; // null until first used
     std::unique_ptr<PopulationWindow> populationWindow; // null until first opened
 };

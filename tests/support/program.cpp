@@ -67,7 +67,7 @@ Simulation &Model() { return *CurrentSession().simulation; }
 BoardState &State() { return Model().stateForTest(); }
 RunController &Run() { return *CurrentSession().run; }
 FileCommands &Files() { return *Window()->fileCommands; }
-BoardSizeDialog *SizeDialog() { return CurrentSession().boardSizeDialog.get(); }
+BoardSizeDialog *SizeDialog() { return &CurrentSession().sizeDialog(); }
 StatisticsWindow *StatsWindow() { return CurrentSession().statisticsWindow.get(); }
 CustomRuleDialog *RuleDialog() { return CurrentSession().customRuleDialog.get(); }
 AboutWindow *AboutBox() { return CurrentSession().aboutWindow.get(); }
