@@ -81,7 +81,11 @@ void TestWorlds::boardSizeDialog()
     QVERIFY(Program::ShowActive());
     ToggleCell(State(), 30, 30);
     ToggleCell(State(), 0, 0);
+    // The run pauses while the dialog is open.
+    Run().toggleRun();
+    QTimer::singleShot(0, [] { QVERIFY(!Run().isRunning()); });
     ChooseSize(100, 40, false, false);
+    QVERIFY(!Run().isRunning());
     QCOMPARE(Model().topology(), Topology{});
     QVERIFY(!Model().canUndo());
 
@@ -270,6 +274,14 @@ void TestWorlds::statusBarAtOtherSizes()
     QVERIFY(coordinates->contentsRect().width() >= coordinates->fontMetrics().horizontalAdvance("Coordinates: [4096,4096]"));
     for (QLabel *panel : Window()->statusPanels)
         QVERIFY(panel->geometry().right() <= Window()->statusArea->rect().right());
+
+    // Beside a board smaller than the area no cell is named.
+    ChooseSize(100, 40, false, true);
+    Send(QEvent::MouseMove, QPoint(300, 50), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates:"));
+    QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours:"));
+    Send(QEvent::MouseMove, CentreOf(99, 39), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [100,40]"));
 }
 
 // At 60 x 60 the window keeps its size; at another size it may be resized
