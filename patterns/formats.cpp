@@ -2,6 +2,7 @@
 
 #include "patterns/descriptor.h"
 #include "patterns/formatreader.h"
+#include "patterns/gzip.h"
 #include "patterns/patternfile.h"
 #include "patterns/textreader.h"
 
@@ -135,6 +136,48 @@ ssize_t ReadSome(int fd, char *buffer, std::size_t size)
 
 } // namespace
 
+namespace {
+
+// A compressed file, whose first piece `bytes` is in `buffer`: inflated
+// piece by piece into the reader of the format its contents and its name
+// without ".gz" say, until the reader has had enough.
+Pattern ReadGzipPattern(int fd, std::string &buffer, std::string_view bytes, const std::string &path,
+                        const Placement &placement)
+{
+    GzipInflater inflater;
+    std::unique_ptr<FormatReader> reader;
+    std::string start; // the contents' first bytes, which tell the format
+    const auto sink = [&](std::string_view piece) {
+        if (!reader) {
+            start.append(piece);
+            if (start.size() < DetectionWindow)
+                return true;
+            reader = MakeFormatReader(DetectFormat(start, WithoutGzipSuffix(path)), placement);
+            reader->Feed(start);
+            return !reader->Ended();
+        }
+        reader->Feed(piece);
+        return !reader->Ended();
+    };
+    while (!bytes.empty() && !inflater.Ended()) {
+        inflater.Feed(bytes, sink);
+        if (inflater.Ended())
+            break;
+        const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+        if (n < 0)
+            throw FileError(PatternErrorText(errno, path));
+        bytes = std::string_view(buffer.data(), static_cast<std::size_t>(n));
+    }
+    inflater.Finish();
+    if (!reader) {
+        reader = MakeFormatReader(DetectFormat(start, WithoutGzipSuffix(path)), placement);
+        reader->Feed(start);
+    }
+    return reader->Finish();
+}
+
+} // namespace
+
 std::string LowerExtension(std::string_view fileName)
 {
     const auto slash = fileName.find_last_of('/');
@@ -241,6 +284,10 @@ Pattern DecodePatternAs(std::string_view bytes, PatternFormat format, const Plac
 
 Pattern DecodePattern(std::string_view bytes, std::string_view fileName, const Placement &placement)
 {
+    if (IsGzip(bytes)) {
+        const std::string inflated = Inflate(bytes);
+        return DecodePatternAs(inflated, DetectFormat(inflated, WithoutGzipSuffix(fileName)), placement);
+    }
     return DecodePatternAs(bytes, DetectFormat(bytes, fileName), placement);
 }
 
@@ -255,6 +302,12 @@ Pattern ReadPatternAny(const std::string &path, const Placement &placement)
     if (n < 0)
         throw FileError(PatternErrorText(errno, path));
     std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
+    if (IsGzip(bytes)) {
+        Pattern pattern = ReadGzipPattern(fd.Get(), buffer, bytes, path, placement);
+        if (const int error = fd.Close())
+            throw FileError(PatternErrorText(error, path));
+        return pattern;
+    }
     const auto reader = MakeFormatReader(DetectFormat(bytes, path), placement);
     while (!bytes.empty()) {
         reader->Feed(bytes);

@@ -21,7 +21,7 @@ ensure_packages() {
     fi
 }
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev)
 # The real-window tests and the fuzzer.
 # golly: its pattern collection is test data for the pattern readers.
 test_packages=(xvfb xdotool xsel xclip openbox imagemagick python3 clang libclang-rt-14-dev golly)

@@ -4,6 +4,7 @@
 #include "engine/step.h"
 #include "model/simulation.h"
 #include "patterns/patternfile.h"
+#include "patterns/rule.h"
 #include "ui/artwork.h"
 #include "ui/filecommands.h"
 #include "ui/formfont.h"
@@ -237,7 +238,10 @@ void MainWindow::createMenus()
     openAction->setIcon(MenuPixmap(MenuPicture::Folder));
     recentMenu = file->addMenu(QStringLiteral("Recent files"));
     recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    // The File menu decides whether the submenu is greyed out; the submenu
+    // which of its files still exist, when it is shown.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
+    connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
     saveAction = item(file, "saveAction", "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     saveAction->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -401,8 +405,16 @@ void MainWindow::showPanel(StatusPanel panel, const QString &text)
 
 void MainWindow::showRule()
 {
-    const std::optional<int> preset = PresetIndexOf(simulation_.rule());
+    const Rule rule = simulation_.rule();
+    const std::optional<int> preset = PresetIndexOf(rule);
     ruleList->setCurrentIndex(preset.value_or(CustomIndex));
+    // The counts in force, also behind "Custom...": "B36/S23, eight
+    // neighbours".
+    QString counts = QString::fromStdString(RuleText(rule));
+    if (rule.neighbourhood == FourCell)
+        counts.chop(1); // the "V" that names the neighbourhood
+    ruleList->setToolTip(counts + (rule.neighbourhood == EightCell ? QStringLiteral(", eight neighbours")
+                                                                   : QStringLiteral(", four neighbours")));
     const Neighbourhood neighbourhood = simulation_.state().neighbourhood;
     neighbourhoodList->setCurrentIndex(int(std::find(std::begin(NeighbourhoodEntries), std::end(NeighbourhoodEntries),
                                                      neighbourhood)

@@ -92,7 +92,7 @@ public:
     int exportScale() const;
     // Rebuilds "Recent files": one entry per file, greyed out where the file
     // is missing; the submenu is greyed out while there is none. Runs
-    // whenever the File menu opens.
+    // whenever the File menu opens and whenever the submenu does.
     void refreshRecentFiles();
 
 signals:

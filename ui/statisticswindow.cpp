@@ -1,6 +1,7 @@
 #include "ui/statisticswindow.h"
 
 #include "model/simulation.h"
+#include "patterns/rule.h"
 #include "ui/formfont.h"
 
 #include <QLocale>
@@ -13,7 +14,7 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
 {
     setWindowTitle(QStringLiteral("Info"));
     setFont(FormFont());
-    resize(239, 224);
+    resize(239, 248);
     move(982, 249);
 
     QFont bold = font();
@@ -27,7 +28,7 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         {40, "Cells dead", &deadValue},       {64, "Total birdths", &birthsValue},
         {80, "Total deaths", &deathsValue},     {96, "Population factor", &factorValue},
         {120, "Steps counter", &stepsValue},   {144, "Last cycle changes", &changesValue},
-        {168, "Period:", &periodValue},
+        {168, "Period:", &periodValue},       {192, "Rule:", &ruleValue},
     };
     for (const auto &row : rows) {
         auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
@@ -41,7 +42,15 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         *row.value = value;
     }
     connect(&simulation_, &Simulation::statisticsChanged, this, &StatisticsWindow::showStatistics);
+    connect(&simulation_, &Simulation::ruleChanged, this, &StatisticsWindow::showRule);
     showStatistics();
+    showRule();
+}
+
+void StatisticsWindow::showRule()
+{
+    ruleValue->setText(QString::fromStdString(RuleText(simulation_.rule())));
+    ruleValue->adjustSize();
 }
 
 namespace {

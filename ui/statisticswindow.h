@@ -1,6 +1,6 @@
 // The statistics window: the counters of the last generation and since the
-// last full reset, and the board's period, as labelled numbers that follow
-// the model.
+// last full reset, the board's period and the rule in force, as labelled
+// values that follow the model.
 #pragma once
 
 #include <QChar>
@@ -24,9 +24,11 @@ public:
     QLabel *stepsValue;
     QLabel *changesValue;
     QLabel *periodValue; // "-" while no repeat is known
+    QLabel *ruleValue;   // the rule in force: "B36/S23", "B3/S23V" with four neighbours
 
 private:
     void showStatistics();
+    void showRule();
 
     const Simulation &simulation_;
 };

@@ -209,6 +209,15 @@ void TestHeadless::periods_data()
     QTest::newRow("four-cell neighbourhood") << "blinker.cells" << QByteArray(".O.\n.O.\n.O.\n")
                                              << QStringList{"--rule", "B3/S2V", "--stop-on-repeat"}
                                              << QByteArray("generations 3, alive 0, period 1 from generation 2");
+    // Compressed: read as the Plaintext its name without ".gz" says.
+    QProcess gzip;
+    gzip.start("gzip", {"-n", "-c"});
+    gzip.write(".O.\n.O.\n.O.\n");
+    gzip.closeWriteChannel();
+    gzip.waitForFinished();
+    QTest::newRow("a compressed file") << "blinker.cells.gz" << gzip.readAllStandardOutput()
+                                       << QStringList{"--stop-on-repeat"}
+                                       << QByteArray("generations 2, alive 3, period 2 from generation 0");
 }
 
 // The summary line, for patterns of every format the window loads.

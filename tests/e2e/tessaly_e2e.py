@@ -13,6 +13,7 @@ Needs Xvfb, xdotool, xsel and ImageMagick's import; the window manager
 named by TESSALY_E2E_WM, if any (see Session).
 """
 
+import gzip
 import os
 import random
 import re
@@ -1035,6 +1036,41 @@ class Scenarios(Session):
         wait_for("the larger board", lambda: not self.board_pixels({(50, 20)}, 100, 40))
         self.key("ctrl+z")
         self.expect_board({(30, 30)})
+
+    # -- compressed files and the recent files
+
+    def test_gzip_pattern(self):
+        """A pattern file compressed with gzip opens as its contents would,
+        by the name without ".gz"."""
+        with open(self.path("glider.rle.gz"), "wb") as file:
+            file.write(gzip.compress(b"#N glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", mtime=0))
+        self.start()
+        self.answer_file_dialog("ctrl+o", self.path("glider.rle.gz"))
+        self.expect_board({(29, 28), (30, 29), (28, 30), (29, 30), (30, 30)})
+        wait_for("the caption", lambda: self.caption(self.window) == "Tessaly - [glider.rle.gz]")
+
+    def test_recent_submenu(self):
+        """A recent file restored while the File menu is open can be chosen
+        from the submenu: it is greyed out or not when the submenu opens."""
+        with open(self.path("a.rle"), "w") as file:
+            file.write("x = 3, y = 1\n3o!\n")
+        with open(self.path("b.rle"), "w") as file:
+            file.write("x = 1, y = 1\no!\n")
+        self.start()
+        self.answer_file_dialog("ctrl+o", self.path("a.rle"))
+        self.answer_file_dialog("ctrl+o", self.path("b.rle"))
+        self.expect_board({(29, 29)})
+        os.rename(self.path("a.rle"), self.path("a.kept"))
+        titles = self.menu_titles()
+        before = self.program_windows()
+        run("xdotool", "mousemove", str(titles[0][0]), str(titles[0][1]), "click", "1")
+        menu = self.wait_for_new_window(before)
+        os.rename(self.path("a.kept"), self.path("a.rle"))
+        # New game, Load game from file, Recent files; into it, its second entry.
+        self.key("Down", "Down", "Down", "Right", "Down", "Return")
+        self.wait_until_closed(menu, "the menu")
+        wait_for("a.rle opened", lambda: self.caption(self.window) == "Tessaly - [a.rle]")
+        self.expect_board({(28, 29), (29, 29), (30, 29)})
 
 
 def main():

@@ -4,8 +4,9 @@
 // folders named on the command line, without libFuzzer: the seed corpus and
 // the inputs that once made the fuzzer fail. Files whose names start with a
 // dot (.gitkeep) are not inputs.
-//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106, rule)
+//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106, rule, gzip)
 #include "format_check.h"
+#include "gzip_check.h"
 #include "pattern_check.h"
 #include "rule_check.h"
 
@@ -35,6 +36,8 @@ Check CheckNamed(std::string_view reader)
     }
     if (reader == "rule")
         return rulecheck::CheckRule;
+    if (reader == "gzip")
+        return gzipcheck::CheckGzip;
     if (const auto format = formatcheck::FormatNamed(reader)) {
         return [format = *format](const std::uint8_t *data, std::size_t size) {
             const char *fault = formatcheck::CheckFormat(format, data, size);
@@ -50,7 +53,7 @@ int main(int argc, char **argv)
 {
     const Check check = argc >= 3 ? CheckNamed(argv[1]) : nullptr;
     if (!check) {
-        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106|rule FOLDER...\n";
+        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106|rule|gzip FOLDER...\n";
         return 2;
     }
 

@@ -6,6 +6,7 @@
 #include "patterns/rlecells.h"
 #include "patterns/rule.h"
 #include "support/boardtext.h"
+#include "support/referencestep.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -58,6 +59,8 @@ private slots:
     void largeBoardUndoKeepsWithinBudget();
     void runsGollyPatternsAsBgolly_data();
     void runsGollyPatternsAsBgolly();
+    void generationAfterAnEdit_data();
+    void generationAfterAnEdit();
 };
 
 void TestSimulation::startUp()
@@ -485,6 +488,57 @@ void TestSimulation::runsGollyPatternsAsBgolly()
                 ours.insert({x, y});
     QCOMPARE(int(simulation.state().statistics.alive), int(expected.size()));
     QVERIFY(Normalised(ours) == expected);
+}
+
+void TestSimulation::generationAfterAnEdit_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char *edit : {"toggle", "stroke", "load", "undo", "reset", "random seed", "step back", "resize"})
+        QTest::newRow(edit) << QString(edit);
+}
+
+// A generation after any other change of the board starts from the board
+// as changed, as the plain step does: whatever the model keeps between
+// generations is never taken for the board after an edit.
+void TestSimulation::generationAfterAnEdit()
+{
+    QFETCH(QString, edit);
+    Simulation simulation;
+    Start(simulation, "xxx/x../.x.", 20, 20);
+    simulation.rememberStartPattern();
+    simulation.step();
+    simulation.step();
+    // Three cells in a row: a blinker, which turns in the next generation.
+    const auto blinker = [&] {
+        for (int x = 5; x < 8; ++x)
+            simulation.toggleCell(x, 5);
+    };
+    if (edit == "toggle") {
+        blinker();
+    } else if (edit == "stroke") {
+        simulation.beginStroke(40, 40);
+        simulation.continueStroke(44, 40);
+        simulation.finishStroke();
+    } else if (edit == "load") {
+        simulation.load({GridFromText("xx/xx/..x", 3, 3), std::nullopt, std::nullopt}, "b.rle");
+    } else if (edit == "undo") {
+        blinker();
+        simulation.toggleCell(6, 6);
+        simulation.undo();
+    } else if (edit == "reset") {
+        simulation.reset();
+    } else if (edit == "random seed") {
+        simulation.randomSeed();
+    } else if (edit == "step back") {
+        QVERIFY(simulation.stepBack());
+    } else if (edit == "resize") {
+        simulation.setTopology({70, 64, true});
+    }
+    BoardState expected = simulation.state();
+    ReferenceStep(expected);
+    simulation.step();
+    QVERIFY(simulation.state().current == expected.current);
+    QCOMPARE(simulation.state().statistics.alive, expected.statistics.alive);
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)

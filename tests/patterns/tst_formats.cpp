@@ -3,6 +3,7 @@
 #include "patterns/patternfile.h"
 #include "support/boardtext.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <atomic>
@@ -96,6 +97,17 @@ QString Drawn(const Grid &grid)
         .arg(left)
         .arg(top)
         .arg(QString::fromStdString(RowsOf(grid, left, top, right - left + 1, bottom - top + 1)));
+}
+
+// `bytes` compressed by the gzip program.
+QByteArray Gzipped(const QByteArray &bytes)
+{
+    QProcess gzip;
+    gzip.start("gzip", {"-n", "-c"});
+    gzip.write(bytes);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished(60000);
+    return gzip.readAllStandardOutput();
 }
 
 QString ErrorOf(const std::function<void()> &operation)
@@ -225,6 +237,10 @@ private slots:
     void rleRoundTripAtSizes_data();
     void rleRoundTripAtSizes();
     void filesReadAtSizes();
+    void compressedFiles_data();
+    void compressedFiles();
+    void compressedFaults_data();
+    void compressedFaults();
 
 private:
     QString Write(const QString &name, const QByteArray &bytes);
@@ -953,6 +969,75 @@ void TestFormats::filesReadAtSizes()
         QVERIFY(fromFile == DecodePattern(View(bytes), Std(name), fit));
         QVERIFY(fromFile.grid.Width() > 1000);
     }
+}
+
+void TestFormats::compressedFiles_data()
+{
+    QTest::addColumn<QString>("name"); // of the file before compressing
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("RLE") << "glider.rle" << QByteArray("#N glider\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+    QTest::newRow("RLE on a torus") << "glider.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T20,20\nbo$2bo$3o!\n");
+    QByteArray longRle = "#C " + QByteArray(200000, 'c') + "\nx = 60, y = 60\n";
+    for (int y = 0; y < 60; ++y)
+        longRle += QByteArray::number(60 - y) + "o$\n";
+    QTest::newRow("RLE inflating past the first read") << "long.rle" << longRle + "!";
+    QTest::newRow("Plaintext, told by the name") << "g.cells" << QByteArray(".O\n..O\nOOO\n");
+    QTest::newRow("Life 1.06") << "g.lif" << QByteArray("#Life 1.06\n0 0\n1 1\n-1 1\n");
+    QTest::newRow("program file") << "board.life" << ProgramFile({"x x", "", " x"});
+}
+
+// A compressed file reads as its contents would under its name without
+// ".gz": from a file (piece by piece), from bytes, and under a name that
+// does not say it is compressed (the magic bytes do). Several members one
+// after another read as one.
+void TestFormats::compressedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const Pattern expected = DecodePattern(View(bytes), Std(name));
+    const QByteArray compressed = Gzipped(bytes);
+    QVERIFY(compressed.startsWith("\x1f\x8b"));
+    for (const QString &fileName : {name + ".gz", name + ".GZ", name}) {
+        const QString path = Write(fileName, compressed);
+        QVERIFY(ReadPatternAny(Std(path)) == expected);
+        QVERIFY(DecodePattern(View(compressed), Std(fileName)) == expected);
+    }
+    const int middle = int(bytes.size() / 2);
+    const QByteArray members = Gzipped(bytes.left(middle)) + Gzipped(bytes.mid(middle));
+    QVERIFY(ReadPatternAny(Std(Write(name + ".gz", members))) == expected);
+}
+
+void TestFormats::compressedFaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // its start
+    QTest::addColumn<int>("kibibytes"); // held at most while reading
+    const QByteArray glider = Gzipped("x = 3, y = 3\nbo$2bo$3o!\n");
+    QTest::newRow("cut short") << glider.left(glider.size() - 12) << "The compressed file ends early." << 1024;
+    QByteArray damaged = glider;
+    for (int i = 10; i < 16; ++i)
+        damaged[i] = char(0xFF);
+    QTest::newRow("damaged") << damaged << "The compressed file is damaged (" << 1024;
+    // About 100 MB of comment lines, some hundred KB compressed: stopped at
+    // 64 MiB, without holding it.
+    QByteArray comments = QByteArray("#C a comment line\n").repeated(5 * 1024 * 1024);
+    QTest::newRow("inflating past 64 MiB") << Gzipped(comments) << "The compressed file holds more than 64 MiB."
+                                           << 2048;
+}
+
+void TestFormats::compressedFaults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, kibibytes);
+    const QString path = Write("faulty.rle.gz", bytes);
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
+    const QString error = ErrorOf([&] { ReadPatternAny(Std(path)); });
+    const std::size_t held = peakBytes.load() - before;
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    QVERIFY2(held <= std::size_t(kibibytes) * 1024, qPrintable(QString("%1 KiB held").arg(held / 1024)));
+    QVERIFY(ErrorOf([&] { DecodePattern(View(bytes), "faulty.rle.gz"); }).startsWith(message));
 }
 
 QTEST_APPLESS_MAIN(TestFormats)

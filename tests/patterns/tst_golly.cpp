@@ -12,6 +12,7 @@
 #include "patterns/formats.h"
 #include "rlecells.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <optional>
@@ -226,19 +227,33 @@ void TestGolly::opensCollection()
     paths.sort();
 
     int opened = 0, openedLarger = 0, onSuffix = 0, tooLarge = 0, foreignRule = 0, foreignBoard = 0;
+    int compressedFiles = 0;
     QStringList skipped;
     QStringList faults;
     for (const QString &path : paths) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
+        // A compressed file goes by its name without ".gz" (and one is
+        // named so but holds plain text: read as it is).
+        const bool gzName = path.endsWith(".gz", Qt::CaseInsensitive);
+        const QString suffix = QFileInfo(gzName ? path.chopped(3) : path).suffix().toLower();
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const bool compressed = file.peek(2) == "\x1f\x8b";
         if (suffix != "rle" && suffix != "cells" && suffix != "lif" && suffix != "life") {
-            // Macrocell and gzip files, zip archives, scripts, rule tables:
-            // not read by design.
+            // Macrocell files, zip archives, scripts, rule tables: not read
+            // by design.
             skipped << QFileInfo(path).fileName();
             continue;
         }
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        if (compressed) {
+            QProcess gunzip;
+            gunzip.start("gzip", {"-dc", path});
+            QVERIFY(gunzip.waitForFinished(60000) && gunzip.exitCode() == 0);
+            bytes = gunzip.readAllStandardOutput();
+            ++compressedFiles;
+        } else {
+            bytes = file.readAll();
+        }
 
         Header header;
         QByteArray rewritten;
@@ -312,14 +327,15 @@ void TestGolly::opensCollection()
             faults << path + ": rule " + rule + ", bgolly: " + written.rule;
     }
     qInfo("%d opened (%d on a larger board, %d on the board their rule names), %d refused as too large, %d for "
-          "their rule, %d for their board; %d other files skipped",
-          opened, openedLarger, onSuffix, tooLarge, foreignRule, foreignBoard, int(skipped.size()));
+          "their rule, %d for their board; %d of them compressed; %d other files skipped",
+          opened, openedLarger, onSuffix, tooLarge, foreignRule, foreignBoard, compressedFiles,
+          int(skipped.size()));
     if (fit)
         qInfo("skipped: %s", qPrintable(skipped.join(", ")));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     QVERIFY(opened > 0);
     if (fit)
-        QVERIFY(openedLarger > 0 && onSuffix > 0);
+        QVERIFY(openedLarger > 0 && onSuffix > 0 && compressedFiles > 0);
 }
 
 QTEST_APPLESS_MAIN(TestGolly)

@@ -655,6 +655,15 @@ void TestPatternExchange::recentFiles()
     expected[3] += " (grey)";
     QCOMPARE(RecentEntries(), expected);
 
+    // The submenu decides it when it is shown: a file restored while the
+    // File menu is open is no longer grey.
+    QVERIFY(PutFile(paths[8], "x"));
+    emit Window()->recentMenu->aboutToShow();
+    QVERIFY(Window()->recentMenu->actions()[3]->isEnabled());
+    QVERIFY(QFile::remove(paths[8]));
+    emit Window()->recentMenu->aboutToShow();
+    QVERIFY(!Window()->recentMenu->actions()[3]->isEnabled());
+
     // Choosing one opens it.
     Window()->recentMenu->actions().last()->trigger();
     QCOMPARE(Window()->windowTitle(), QString("Tessaly - [f4.life]"));

@@ -2,6 +2,8 @@
 #include "support/files.h"
 #include "support/program.h"
 
+#include "patterns/rule.h"
+
 #include <QtTest>
 
 class TestStatisticsWindow : public QObject {
@@ -13,7 +15,41 @@ private slots:
     void values();
     void factorFormat_data();
     void factorFormat();
+    void ruleInForce_data();
+    void ruleInForce();
 };
+
+void TestStatisticsWindow::ruleInForce_data()
+{
+    QTest::addColumn<QString>("rule");     // set as the model's
+    QTest::addColumn<QString>("shown");    // in the statistics window
+    QTest::addColumn<QString>("tooltip");  // of the rule list
+    QTest::addColumn<QString>("entry");    // the rule list's, unchanged
+    QTest::newRow("a preset") << "B3/S23" << "B3/S23" << "B3/S23, eight neighbours" << "Game of life [23/3]";
+    QTest::newRow("custom counts") << "B36/S23" << "B36/S23" << "B36/S23, eight neighbours" << "Custom...";
+    QTest::newRow("four neighbours") << "B2/S013V" << "B2/S013V" << "B2/S013, four neighbours" << "Custom...";
+    QTest::newRow("no counts") << "B/S" << "B/S" << "B/S, eight neighbours" << "Custom...";
+}
+
+// The rule in force shows behind "Custom..." too: in the rule list's
+// tooltip and in a row of the statistics window.
+void TestStatisticsWindow::ruleInForce()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, shown);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, entry);
+    Program program;
+    Model().setRule(ParseRule(rule.toStdString()));
+    QCOMPARE(StatsWindow()->ruleValue->text(), shown);
+    QCOMPARE(Window()->ruleList->toolTip(), tooltip);
+    QCOMPARE(Window()->ruleList->currentText(), entry);
+    QVERIFY(StatsWindow()->ruleValue->geometry().right() < StatsWindow()->width());
+    // An undo brings the start-up rule back, and its texts.
+    Trigger("undoAction");
+    QCOMPARE(StatsWindow()->ruleValue->text(), QString("B3/S23"));
+    QCOMPARE(Window()->ruleList->toolTip(), QString("B3/S23, eight neighbours"));
+}
 
 void TestStatisticsWindow::window()
 {
@@ -22,13 +58,14 @@ void TestStatisticsWindow::window()
     QVERIFY(StatsWindow()->windowFlags() & Qt::Tool);
     QVERIFY(!StatsWindow()->isVisible());
     QCOMPARE(StatsWindow()->pos(), QPoint(982, 249));
-    QCOMPARE(StatsWindow()->size(), QSize(239, 224));
+    QCOMPARE(StatsWindow()->size(), QSize(239, 248));
     QStringList captions;
     for (QLabel *label : StatsWindow()->findChildren<QLabel *>())
         if (label->x() == 8)
             captions << label->text();
     QCOMPARE(captions, (QStringList{"Cells total", "Cells alive", "Cells dead", "Total birdths", "Total deaths",
-                                    "Population factor", "Steps counter", "Last cycle changes", "Period:"}));
+                                    "Population factor", "Steps counter", "Last cycle changes", "Period:",
+                                    "Rule:"}));
     QCOMPARE(StatsWindow()->factorValue->pos(), QPoint(136, 96));
     QVERIFY(StatsWindow()->factorValue->font().bold());
 }

@@ -215,6 +215,10 @@ void TestBoardPicture::otherSizes_data()
         << 200 << 200 << QPoint(1, 1) << QRect(3, 3, 3, 3) << QPoint(0, 600) << false;
     QTest::newRow("4096 x 4096: 7 cells a pixel")
         << 4096 << 4096 << QPoint(4095, 4095) << QRect(592, 592, 1, 1) << QPoint(6, 6) << false;
+    QTest::newRow("4096 x 4096: the first cell of a shared pixel")
+        << 4096 << 4096 << QPoint(7, 0) << QRect(8, 7, 1, 1) << QPoint(6, 6) << false;
+    QTest::newRow("4096 x 4096: a cell inside a shared pixel")
+        << 4096 << 4096 << QPoint(10, 11) << QRect(8, 8, 1, 1) << QPoint(6, 6) << false;
 }
 
 // Boards of other sizes are drawn at the scale that fits, centred, and a
