@@ -478,8 +478,6 @@ void MainWindow::showTopology()
     } else {
         client_->setMinimumSize(smallest);
         client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (client_->width() < smallest.width())
-            client_->resize(smallest.width(), client_->height());
     }
     layoutClient();
     layout()->setSizeConstraint(startUpSize ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
