@@ -94,6 +94,8 @@ struct BoardState {
     // The edges wrap around: the board is a torus, where the neighbours of
     // an edge cell lie across the opposite edge.
     bool wrap = false;
+
+    friend bool operator==(const BoardState &, const BoardState &) = default;
 };
 
 // The index of cell (x, y) on a 60 x 60 board.

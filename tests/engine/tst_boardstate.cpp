@@ -27,6 +27,10 @@ private slots:
     void cellAtBounds();
     void toggleCellBounds_data();
     void toggleCellBounds();
+    void offBoardLeavesEverythingAlone_data();
+    void offBoardLeavesEverythingAlone();
+    void countCellsFromAZeroedRecord_data();
+    void countCellsFromAZeroedRecord();
     void storesColumnByColumn();
     void randomFillAddsLiveCellsOnly();
     void randomFillOnFullBoardChangesNothing();
@@ -286,6 +290,79 @@ void TestBoardState::otherSizes()
     CountCells(state);
     QCOMPARE(int(state.statistics.alive), 1);
     QCOMPARE(int(state.statistics.total), 2210);
+}
+
+void TestBoardState::offBoardLeavesEverythingAlone_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    for (const auto &[width, height] : {std::pair{60, 60}, {61, 37}}) {
+        const int w = width, h = height;
+        const struct {
+            const char *where;
+            int x, y;
+        } places[] = {
+            {"left of the first column", -1, 0},      {"left of the last row", -1, h - 1},
+            {"right of the first row", w, 0},         {"right of the last row", w, h - 1},
+            {"above the first column", 0, -1},        {"above the last column", w - 1, -1},
+            {"below the first column", 0, h},         {"below the last column", w - 1, h},
+            {"beyond the top left corner", -1, -1},   {"beyond the top right corner", w, -1},
+            {"beyond the bottom left corner", -1, h}, {"beyond the bottom right corner", w, h},
+            {"far off", -100000, 100000},
+        };
+        for (const auto &place : places)
+            QTest::addRow("%d x %d, %s", w, h, place.where) << w << h << place.x << place.y;
+    }
+}
+
+// A read or a toggle just off a bounded board changes nothing at all: not
+// the board, not the start pattern, not the counters.
+void TestBoardState::offBoardLeavesEverythingAlone()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    ResizeBoards(state, width, height);
+    for (std::size_t i = 0; i < state.current.size(); ++i) {
+        state.current[i] = std::uint8_t(i % 3 == 0);
+        state.saved[i] = std::uint8_t(i % 2 == 0);
+    }
+    CountCells(state);
+    const BoardState before = state;
+    QCOMPARE(int(CellAt(state, x, y)), 0);
+    QVERIFY(state == before);
+    ToggleCell(state, x, y);
+    QVERIFY(state == before);
+}
+
+void TestBoardState::countCellsFromAZeroedRecord_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("total");
+    QTest::newRow("start-up board") << 60 << 60 << 3600;
+    QTest::newRow("61 x 37") << 61 << 37 << 2257;
+    QTest::newRow("4096 x 10") << 4096 << 10 << 40960;
+}
+
+// CountCells fills in the board's counts from nothing: the total of cells
+// too, not only the live and dead ones.
+void TestBoardState::countCellsFromAZeroedRecord()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, total);
+    ResizeBoards(state, width, height);
+    ToggleCell(state, 0, 0);
+    ToggleCell(state, width - 1, height - 1);
+    state.statistics = Statistics{};
+    CountCells(state);
+    QCOMPARE(int(state.statistics.total), total);
+    QCOMPARE(int(state.statistics.alive), 2);
+    QCOMPARE(int(state.statistics.dead), total - 2);
 }
 
 QTEST_APPLESS_MAIN(TestBoardState)

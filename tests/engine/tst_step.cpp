@@ -211,23 +211,31 @@ void TestStep::matchesPlainStep_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("density");
+    QTest::addColumn<bool>("anyByte"); // table entries other than 0 and 1 too
     for (int mode : {int(EightCell), int(FourCell)})
         for (int density : {5, 30, 50, 80, 100})
-            QTest::addRow("%s, %d%%", mode == EightCell ? "eight" : "four", density) << mode << density;
+            QTest::addRow("%s, %d%%", mode == EightCell ? "eight" : "four", density) << mode << density << false;
+    // A birth needs an entry of exactly 1; any entry other than 0 keeps a
+    // cell alive.
+    for (int mode : {int(EightCell), int(FourCell)})
+        QTest::addRow("%s, 50%%, entries 0, 1, 2 and 255", mode == EightCell ? "eight" : "four")
+            << mode << 50 << true;
 }
 
 void TestStep::matchesPlainStep()
 {
     QFETCH(int, mode);
     QFETCH(int, density);
-    RandomSource random(std::uint64_t(mode * 1000 + density));
+    QFETCH(bool, anyByte);
+    RandomSource random(std::uint64_t(mode * 1000 + density + (anyByte ? 7 : 0)));
     state.neighbourhood = Neighbourhood(mode);
+    const std::uint8_t entries[] = {0, 1, 2, 255};
     for (int trial = 0; trial < 20; ++trial) {
         for (auto &cell : state.current)
             cell = random.Below(100) < std::uint32_t(density) ? 1 : 0;
         for (int n = 0; n < 9; ++n) {
-            state.birth[n] = random.Below(2);
-            state.survive[n] = random.Below(2);
+            state.birth[n] = entries[random.Below(anyByte ? 4 : 2)];
+            state.survive[n] = entries[random.Below(anyByte ? 4 : 2)];
         }
         for (int generation = 0; generation < 5; ++generation) {
             BoardState expected = state;

@@ -42,6 +42,13 @@ void TestStroke::lineCells_data()
     QTest::newRow("shallow") << QPoint(0, 0) << QPoint(5, 2) << "0,0 1,0 2,1 3,1 4,2 5,2";
     QTest::newRow("steep") << QPoint(0, 0) << QPoint(2, 5) << "0,0 0,1 1,2 1,3 2,4 2,5";
     QTest::newRow("off the board") << QPoint(-2, 1) << QPoint(1, -1) << "-2,1 -1,0 0,0 1,-1";
+    // Ties (the ideal line passes exactly between two cells) go the same
+    // way each time: the steep or diagonal step first going right and down,
+    // the straight step first coming back.
+    QTest::newRow("tie, right and down") << QPoint(0, 0) << QPoint(2, 1) << "0,0 1,1 2,1";
+    QTest::newRow("tie, back") << QPoint(2, 1) << QPoint(0, 0) << "2,1 1,0 0,0";
+    QTest::newRow("tie, steep") << QPoint(0, 0) << QPoint(1, 2) << "0,0 1,1 1,2";
+    QTest::newRow("tie, steep back") << QPoint(1, 2) << QPoint(0, 0) << "1,2 0,1 0,0";
 }
 
 void TestStroke::lineCells()
@@ -104,6 +111,11 @@ void TestStroke::strokes_data()
     QTest::newRow("staying on the first cell") << "" << QList<QPoint>{{1, 1}, {1, 1}} << "/.x" << false;
     QTest::newRow("a start off the board paints nothing")
         << "" << QList<QPoint>{{-1, 0}, {0, 0}, {3, 0}} << "" << false;
+    // Only a cell between the ends changes: still a change.
+    QTest::newRow("only the middle cell changes, drawing")
+        << "..x" << QList<QPoint>{{0, 0}, {2, 0}} << "xxx" << true;
+    QTest::newRow("only the middle cell changes, erasing")
+        << "xx" << QList<QPoint>{{0, 0}, {2, 0}} << "" << true;
     QTest::newRow("off the left edge and back")
         << "" << QList<QPoint>{{1, 0}, {-4, 0}, {-4, 2}, {2, 2}} << "xx/.../xxx" << true;
 }

@@ -112,10 +112,16 @@ QByteArray Gzipped(const QByteArray &bytes)
 
 QString ErrorOf(const std::function<void()> &operation)
 {
+    // Anything else thrown is named too, so that it fails its own row
+    // rather than ending the test function.
     try {
         operation();
     } catch (const FileError &error) {
         return QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        return QString("not a FileError: ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        return "not a FileError";
     }
     return "no error";
 }
@@ -380,7 +386,13 @@ void TestFormats::decodes()
     QFETCH(int, top);
     QFETCH(QString, rule);
 
-    const Pattern pattern = DecodePattern(View(bytes), Std(name));
+    // A refusal fails this row alone, with its message.
+    Pattern pattern;
+    try {
+        pattern = DecodePattern(View(bytes), Std(name));
+    } catch (const std::exception &error) {
+        QFAIL(qPrintable(QString("refused: ") + QString::fromUtf8(error.what())));
+    }
     QCOMPARE(Drawn(pattern.grid), Drawn(GridOf(rows, left, top)));
     QCOMPARE(RuleOf(pattern), rule);
 }
@@ -441,6 +453,11 @@ void TestFormats::refuses_data()
     QTest::newRow("Plaintext unexpected character") << "x.cells" << QByteArray("!c\n.O.\n.x.\n")
                                                     << "Plaintext line 3: unexpected character 'x'.";
     QTest::newRow("Plaintext blank inside a row") << "b.cells" << QByteArray("O O\n") << "Plaintext line 1: unexpected blank.";
+    // Only a '!' that starts a line makes a comment.
+    QTest::newRow("Plaintext '!' inside a row") << "b.cells" << QByteArray(".O!x\n")
+                                                << "Plaintext line 1: unexpected character '!'.";
+    QTest::newRow("Plaintext '!' ending a row") << "b.cells" << QByteArray("O\n.O!\n")
+                                                << "Plaintext line 2: unexpected character '!'.";
     QTest::newRow("Plaintext tab inside a row") << "b.cells" << QByteArray("O\r\nO\tO") << "Plaintext line 2: unexpected byte 0x09.";
 
     QTest::newRow("Life 1.06 too large") << "w.lif" << QByteArray("#Life 1.06\n0 0\n60 0\n") << tooLarge(61, 1);
