@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QtTest>
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -47,6 +49,8 @@ private slots:
     void failedLoadLeavesEverything();
     void saveErrors_data();
     void saveErrors();
+    void savesThroughLinks_data();
+    void savesThroughLinks();
     void exportWritesPicture();
     void exportCancelledLeavesRunPaused();
     void exportErrors();
@@ -449,6 +453,104 @@ void TestFileCommands::boardNamedByTheFile()
     Trigger("undoAction");
     QCOMPARE(Model().topology(), Topology{});
     QCOMPARE(StatsWindow()->totalValue->text(), QString("3600"));
+}
+
+void TestFileCommands::savesThroughLinks_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("link"); // the kind of link chosen as the file
+    for (const char *writer : {"pattern", "RLE", "bitmap", "CSV"})
+        for (const char *link : {"absolute", "relative, in another folder", "dangling", "chain", "loop", "to a folder"})
+            QTest::addRow("%s, %s", writer, link) << QString(writer) << QString(link);
+}
+
+// Saving to a name that is a symbolic link writes the file the link leads
+// to (relative links read from the link's own folder) and leaves the link a
+// link; a loop or a folder at the end is an error, and nothing is written.
+void TestFileCommands::savesThroughLinks()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, link);
+    const QString extension = writer == "pattern" ? ".life"
+        : writer == "RLE"                         ? ".rle"
+        : writer == "bitmap"                      ? ".bmp"
+                                                  : ".csv";
+    const QString before = QDir::currentPath();
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("links") && QDir(root.path()).mkpath("files") && QDir(root.path()).mkpath("work"));
+    const QString chosen = root.filePath("links/chosen" + extension);
+    const QString target = root.filePath("files/target" + extension);
+    bool fails = false;
+    if (link == "absolute") {
+        QVERIFY(PutFile(target, "old"));
+        QVERIFY(QFile::link(target, chosen));
+    } else if (link == "relative, in another folder") {
+        // Read from the working folder, the same relative name would lead to
+        // work/../files, which does not exist.
+        QVERIFY(PutFile(target, "old"));
+        QVERIFY(::symlink(("../files/target" + extension).toUtf8().constData(), QFile::encodeName(chosen)) == 0);
+        QVERIFY(QDir::setCurrent(root.filePath("work/")));
+    } else if (link == "dangling") {
+        QVERIFY(QFile::link(target, chosen));
+    } else if (link == "chain") {
+        QVERIFY(PutFile(target, "old"));
+        QVERIFY(QFile::link(target, root.filePath("files/middle" + extension)));
+        QVERIFY(QFile::link(root.filePath("files/middle" + extension), chosen));
+    } else if (link == "loop") {
+        QVERIFY(QFile::link(root.filePath("links/other" + extension), chosen));
+        QVERIFY(QFile::link(chosen, root.filePath("links/other" + extension)));
+        fails = true;
+    } else {
+        QVERIFY(QFile::link(root.filePath("files"), chosen));
+        fails = true;
+    }
+
+    Program program;
+    ToggleCell(State(), 2, 0);
+    if (writer == "RLE")
+        Files().saveDialog->chosenFilter = FileCommands::RleFilter;
+    FileDialog::nextAnswers = {chosen};
+    if (writer == "pattern" || writer == "RLE") {
+        Trigger("saveAction");
+    } else if (writer == "bitmap") {
+        Trigger("exportAction");
+    } else {
+        Trigger("populationAction");
+        PopulationView()->saveCsv();
+    }
+    QDir::setCurrent(before);
+
+    QVERIFY(QFileInfo(chosen).isSymLink());
+    // Links that lead nowhere count too.
+    const auto everything = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    if (fails) {
+        // The writer's own error text, naming the system's reason.
+        QCOMPARE(program.messages.size(), 1u);
+        QCOMPARE(program.messages[0].icon, QMessageBox::Critical);
+        const char *reason = link == "loop" ? "40" : "21";
+        QVERIFY2(program.messages[0].text.contains(reason)
+                     || program.messages[0].text.contains(link == "loop" ? "symbolic links" : "directory"),
+                 qPrintable(program.messages[0].text));
+        QCOMPARE(everything(root.filePath("files")), QStringList());
+        QCOMPARE(everything(root.filePath("links")).size(), link == "loop" ? 2 : 1);
+        return;
+    }
+    QVERIFY2(program.messages.empty(), qPrintable(program.messages.empty() ? "" : program.messages[0].text));
+    const QByteArray written = Contents(target);
+    QVERIFY(written.size() > 3 && written != "old");
+    if (writer == "pattern")
+        QCOMPARE(written.left(5), QByteArray("  x  "));
+    else if (writer == "bitmap")
+        QVERIFY(written.startsWith("BM"));
+    else if (writer == "CSV")
+        QVERIFY(written.startsWith("generation,"));
+    else
+        QVERIFY(written.contains("x = 60, y = 60"));
+    // Nothing stray: not in the working folder, not beside the link.
+    QCOMPARE(everything(root.filePath("work")), QStringList());
+    QCOMPARE(everything(root.filePath("links")), QStringList{"chosen" + extension});
 }
 
 QTEST_MAIN(TestFileCommands)
