@@ -477,7 +477,8 @@ void TestFileCommands::savesThroughLinks()
                                                   : ".csv";
     const QString before = QDir::currentPath();
     QTemporaryDir root;
-    QVERIFY(QDir(root.path()).mkpath("links") && QDir(root.path()).mkpath("files") && QDir(root.path()).mkpath("work"));
+    QVERIFY(QDir(root.path()).mkpath("links") && QDir(root.path()).mkpath("files")
+            && QDir(root.path()).mkpath("work/deeper") && QDir(root.path()).mkpath("work/files"));
     const QString chosen = root.filePath("links/chosen" + extension);
     const QString target = root.filePath("files/target" + extension);
     bool fails = false;
@@ -485,11 +486,11 @@ void TestFileCommands::savesThroughLinks()
         QVERIFY(PutFile(target, "old"));
         QVERIFY(QFile::link(target, chosen));
     } else if (link == "relative, in another folder") {
-        // Read from the working folder, the same relative name would lead to
-        // work/../files, which does not exist.
+        // Read from the working folder, the same relative name would lead
+        // to work/files instead.
         QVERIFY(PutFile(target, "old"));
         QVERIFY(::symlink(("../files/target" + extension).toUtf8().constData(), QFile::encodeName(chosen)) == 0);
-        QVERIFY(QDir::setCurrent(root.filePath("work/")));
+        QVERIFY(QDir::setCurrent(root.filePath("work/deeper")));
     } else if (link == "dangling") {
         QVERIFY(QFile::link(target, chosen));
     } else if (link == "chain") {
@@ -549,7 +550,8 @@ void TestFileCommands::savesThroughLinks()
     else
         QVERIFY(written.contains("x = 60, y = 60"));
     // Nothing stray: not in the working folder, not beside the link.
-    QCOMPARE(everything(root.filePath("work")), QStringList());
+    QCOMPARE(everything(root.filePath("work/deeper")), QStringList());
+    QCOMPARE(everything(root.filePath("work/files")), QStringList());
     QCOMPARE(everything(root.filePath("links")), QStringList{"chosen" + extension});
 }
 
