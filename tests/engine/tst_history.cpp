@@ -54,6 +54,8 @@ private slots:
     void capacityForgetsOldest_data();
     void capacityForgetsOldest();
     void clearForgetsEverything();
+    void limitFollowsTheBudget_data();
+    void limitFollowsTheBudget();
 };
 
 void TestHistory::periods_data()
@@ -240,6 +242,47 @@ void TestHistory::clearForgetsEverything()
     QCOMPARE(history.Record(down, {}), 0);
     QCOMPARE(history.Record(across, {}), 0);
     QCOMPARE(history.Record(down, {}), 2);
+}
+
+void TestHistory::limitFollowsTheBudget_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("60 x 60: all 4096") << 60 << 60 << 4096;
+    QTest::newRow("1000 x 3: all 4096") << 1000 << 3 << 4096;
+    QTest::newRow("1024 x 1024: 512") << 1024 << 1024 << 512;
+    QTest::newRow("4000 x 1000: 128 (a power of two)") << 4000 << 1000 << 128;
+    QTest::newRow("4096 x 4096: 32") << 4096 << 4096 << 32;
+}
+
+// Boards larger than 60 x 60 keep as many generations as 64 MiB hold, and
+// recording one more forgets the oldest.
+void TestHistory::limitFollowsTheBudget()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, limit);
+    GenerationHistory history(width, height);
+    QCOMPARE(history.Limit(), limit);
+    QVERIFY(history.MemoryBytes() <= GenerationHistory::MemoryBudget + (std::size_t{1} << 20));
+    if (limit > 512)
+        return;
+    // Boards told apart by a row of live cells: 0 .. limit - 1 fill it;
+    // board 0 again is not found, as it is forgotten to make room, while
+    // board 2 again is found limit - 1 records back.
+    const auto board = [&](int n) {
+        BitBoard bits(width, height);
+        for (int x = 0; x < 12; ++x)
+            bits.Set(x, 0, (n >> x) & 1);
+        return bits;
+    };
+    for (int n = 0; n < limit; ++n)
+        QCOMPARE(history.Record(board(n), Statistics{}), 0);
+    QCOMPARE(history.Size(), limit);
+    QCOMPARE(history.Record(board(0), Statistics{}), 0);
+    QCOMPARE(history.Record(board(2), Statistics{}), limit - 1);
+    QCOMPARE(history.Size(), limit);
 }
 
 QTEST_APPLESS_MAIN(TestHistory)

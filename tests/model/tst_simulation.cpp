@@ -1,6 +1,7 @@
 // The model on its own: no window, no event loop but Qt Core's.
 #include "engine/presets.h"
 #include "model/simulation.h"
+#include "model/snapshot.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/rlecells.h"
@@ -59,6 +60,7 @@ private slots:
     void largeBoardUndoKeepsWithinBudget();
     void runsGollyPatternsAsBgolly_data();
     void runsGollyPatternsAsBgolly();
+    void undoStaysWithinBudgetAcrossSizes();
     void generationAfterAnEdit_data();
     void generationAfterAnEdit();
 };
@@ -539,6 +541,28 @@ void TestSimulation::generationAfterAnEdit()
     simulation.step();
     QVERIFY(simulation.state().current == expected.current);
     QCOMPARE(simulation.state().statistics.alive, expected.statistics.alive);
+}
+
+// Steps of a large board followed by a small one: the stack keeps only the
+// newest steps whose boards fit the budget together.
+void TestSimulation::undoStaysWithinBudgetAcrossSizes()
+{
+    Simulation simulation;
+    simulation.setTopology({4096, 4096, false});
+    for (int i = 0; i < 8; ++i)
+        simulation.toggleCell(i, 0);
+    simulation.setTopology({60, 60, false});
+    std::size_t held = 0;
+    const QUndoStack *stack = simulation.undoStack();
+    for (int i = 0; i < stack->count(); ++i)
+        held += static_cast<const SimulationStep *>(stack->command(i))->Bytes();
+    QVERIFY2(held <= Simulation::UndoBudget, qPrintable(QString("%1 MiB held").arg(held >> 20)));
+    QVERIFY(stack->count() >= 2);
+    // The newest come back: the resize, then the last toggle.
+    simulation.undo();
+    QCOMPARE(simulation.topology().width, 4096);
+    simulation.undo();
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 8, 1)), QString("xxxxxxx."));
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)
