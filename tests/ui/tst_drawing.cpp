@@ -1,27 +1,10 @@
 #include "support/boardtext.h"
+#include "support/pointer.h"
 #include "support/program.h"
 
 #include <QtTest>
 
 namespace {
-
-// Mouse events as the window system hands them to the board.
-void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    ImageControl *board = Window()->board;
-    QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(board, &event);
-}
-
-// A press of `button` at the path's first point, moves to the others with the
-// button held, and the release at the last.
-void Drag(const QList<QPoint> &path, Qt::MouseButton button = Qt::LeftButton)
-{
-    Send(QEvent::MouseButtonPress, path.first(), button, button);
-    for (qsizetype i = 1; i < path.size(); ++i)
-        Send(QEvent::MouseMove, path[i], Qt::NoButton, button);
-    Send(QEvent::MouseButtonRelease, path.last(), button, Qt::NoButton);
-}
 
 // The board's cells as the picture shows them.
 Grid ShownCells()
@@ -82,7 +65,7 @@ void TestDrawing::strokes()
     QFETCH(QString, result);
     Program program;
     State().current = GridFromText(board);
-    Drag(path);
+    DragOverBoard(path);
     QCOMPARE(RowsOf(State().current, 0, 0, 60, 60), RowsOf(GridFromText(result), 0, 0, 60, 60));
     QCOMPARE(ShownCells(), State().current);
     QCOMPARE(int(State().statistics.alive), LiveCells(State().current));
@@ -96,19 +79,19 @@ void TestDrawing::strokes()
 void TestDrawing::pictureFollowsTheStroke()
 {
     Program program;
-    Send(QEvent::MouseButtonPress, {595, 595}, Qt::LeftButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonPress, {595, 595}, Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("..x"));
-    Send(QEvent::MouseMove, {575, 595}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {575, 595}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(RowsOf(ShownCells(), 57, 59, 3, 1), std::string("xxx"));
     QCOMPARE(int(State().statistics.alive), 3);
     // Out of the right edge and in again two rows higher.
-    Send(QEvent::MouseMove, {640, 595}, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {640, 575}, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {585, 575}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {640, 595}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {640, 575}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {585, 575}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(RowsOf(ShownCells(), 57, 57, 3, 3), std::string(".xx/.../xxx"));
-    Send(QEvent::MouseButtonRelease, {585, 575}, Qt::LeftButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseButtonRelease, {585, 575}, Qt::LeftButton, Qt::NoButton);
     // Moves after the release paint nothing.
-    Send(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
     QCOMPARE(LiveCells(State().current), 5);
     QCOMPARE(Model().undoStack()->count(), 1);
 }
@@ -117,13 +100,13 @@ void TestDrawing::readoutDuringStroke()
 {
     Program program;
     State().current = GridFromRows({"", ".x"});
-    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [3,1]"));
     QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours: 2"));
-    Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [-1,1]"));
-    Send(QEvent::MouseButtonRelease, {-25, 5}, Qt::LeftButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseButtonRelease, {-25, 5}, Qt::LeftButton, Qt::NoButton);
 }
 
 // Through the window system's path, with the window shown.
@@ -143,16 +126,16 @@ void TestDrawing::dragWithTheMouse()
 void TestDrawing::otherButtonsFlipOneCell()
 {
     Program program;
-    Drag({{5, 5}, {25, 5}, {25, 25}}, Qt::RightButton);
-    Drag({{5, 35}, {55, 35}}, Qt::MiddleButton);
+    DragOverBoard({{5, 5}, {25, 5}, {25, 25}}, Qt::RightButton);
+    DragOverBoard({{5, 35}, {55, 35}}, Qt::MiddleButton);
     QCOMPARE(RowsOf(State().current, 0, 0, 6, 4), std::string("x...../....../....../x....."));
     QCOMPARE(Model().undoStack()->count(), 2);
     // A right press during a left stroke flips its cell as part of the stroke.
-    Send(QEvent::MouseButtonPress, {105, 5}, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonPress, {125, 5}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    Send(QEvent::MouseButtonRelease, {125, 5}, Qt::RightButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {105, 15}, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, {105, 15}, Qt::LeftButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseButtonPress, {105, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonPress, {125, 5}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    SendToBoard(QEvent::MouseButtonRelease, {125, 5}, Qt::RightButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {105, 15}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonRelease, {105, 15}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(RowsOf(State().current, 10, 0, 3, 2), std::string("x.x/x.."));
     QCOMPARE(Model().undoStack()->count(), 3);
     Trigger("undoAction");
@@ -165,12 +148,12 @@ void TestDrawing::keyDuringStrokeEndsIt()
 {
     Program program;
     QVERIFY(Program::ShowActive());
-    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {25, 5}, Qt::NoButton, Qt::LeftButton);
     QTest::keyClick(Window()->ruleList, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(LiveCells(State().current), 0);
-    Send(QEvent::MouseMove, {45, 5}, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseButtonRelease, {45, 5}, Qt::LeftButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, {45, 5}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseButtonRelease, {45, 5}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(LiveCells(State().current), 0);
     QCOMPARE(Model().undoStack()->count(), 1);
     QTest::keyClick(Window()->ruleList, Qt::Key_Y, Qt::ControlModifier);
@@ -182,15 +165,15 @@ void TestDrawing::keyDuringStrokeEndsIt()
 void TestDrawing::releaseTakenByModalWindow()
 {
     Program program;
-    Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {15, 5}, Qt::NoButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, {35, 5}, Qt::NoButton, Qt::NoButton);
-    Send(QEvent::MouseMove, {35, 25}, Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {15, 5}, Qt::NoButton, Qt::LeftButton);
+    SendToBoard(QEvent::MouseMove, {35, 5}, Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, {35, 25}, Qt::NoButton, Qt::NoButton);
     QCOMPARE(RowsOf(State().current, 0, 0, 4, 3), std::string("xx../..../...."));
     QCOMPARE(Model().undoStack()->count(), 1);
     QVERIFY(!Window()->redoAction->isEnabled());
     // Off the board, moves are no longer reported: the press has ended.
-    Send(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, {-25, 5}, Qt::NoButton, Qt::NoButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [4,3]"));
 }
 

@@ -4,27 +4,13 @@
 #include "support/boardtext.h"
 #include "support/dialogs.h"
 #include "support/files.h"
+#include "support/pointer.h"
 #include "support/program.h"
 
 #include <QClipboard>
 #include <QtTest>
 
 namespace {
-
-void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    ImageControl *board = Window()->board;
-    QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(board, &event);
-}
-
-void Drag(const QList<QPoint> &path, Qt::MouseButton button = Qt::LeftButton)
-{
-    Send(QEvent::MouseButtonPress, path.first(), button, button);
-    for (qsizetype i = 1; i < path.size(); ++i)
-        Send(QEvent::MouseMove, path[i], Qt::NoButton, button);
-    Send(QEvent::MouseButtonRelease, path.last(), button, Qt::NoButton);
-}
 
 // The middle of cell (x, y)'s square in the board's picture.
 QPoint CentreOf(int x, int y)
@@ -240,15 +226,15 @@ void TestWorlds::strokeAtHighZoom()
     Window()->boardView->zoomIn(CentreOf(200, 150));
     QCOMPARE(Window()->boardView->layout().pixels, 8);
     QVERIFY(!Window()->boardView->showsWhole());
-    Drag({CentreOf(198, 150), CentreOf(199, 150), CentreOf(201, 150)});
+    DragOverBoard({CentreOf(198, 150), CentreOf(199, 150), CentreOf(201, 150)});
     QCOMPARE(QString::fromStdString(RowsOf(State().current, 197, 149, 6, 3)), QString("....../.xxxx./......"));
     QVERIFY(Model().canUndo());
-    Send(QEvent::MouseMove, CentreOf(200, 151), Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, CentreOf(200, 151), Qt::NoButton, Qt::NoButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [201,152]"));
     QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours: 3"));
     // The middle button pans here rather than flipping a cell.
     const int left = Window()->boardView->layout().left;
-    Drag({QPoint(100, 100), QPoint(140, 100)}, Qt::MiddleButton);
+    DragOverBoard({QPoint(100, 100), QPoint(140, 100)}, Qt::MiddleButton);
     QCOMPARE(Window()->boardView->layout().left, left + 40);
     QCOMPARE(LiveCells(State().current), 4);
     // Fit board: all of it in view again.
@@ -267,7 +253,7 @@ void TestWorlds::statusBarAtOtherSizes()
     ChooseSize(4096, 4096, true, true);
     QCOMPARE(Window()->panelText(MainWindow::SizePanel), QString("Board: 4096 × 4096, wrapping"));
     ToggleCell(State(), 4095, 4095);
-    Send(QEvent::MouseMove, CentreOf(0, 0), Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, CentreOf(0, 0), Qt::NoButton, Qt::NoButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [1,1]"));
     QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours: 1"));
     QLabel *coordinates = Window()->statusPanels[MainWindow::CoordinatesPanel];
@@ -277,10 +263,10 @@ void TestWorlds::statusBarAtOtherSizes()
 
     // Beside a board smaller than the area no cell is named.
     ChooseSize(100, 40, false, true);
-    Send(QEvent::MouseMove, QPoint(300, 50), Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, QPoint(300, 50), Qt::NoButton, Qt::NoButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates:"));
     QCOMPARE(Window()->panelText(MainWindow::NeighboursPanel), QString("Neighbours:"));
-    Send(QEvent::MouseMove, CentreOf(99, 39), Qt::NoButton, Qt::NoButton);
+    SendToBoard(QEvent::MouseMove, CentreOf(99, 39), Qt::NoButton, Qt::NoButton);
     QCOMPARE(Window()->panelText(MainWindow::CoordinatesPanel), QString("Coordinates: [100,40]"));
 }
 

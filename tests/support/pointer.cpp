@@ -1,0 +1,21 @@
+#include "support/pointer.h"
+
+#include "support/program.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+void SendToBoard(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    ImageControl *board = Window()->board;
+    QMouseEvent event(type, at, board->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(board, &event);
+}
+
+void DragOverBoard(const QList<QPoint> &path, Qt::MouseButton button)
+{
+    SendToBoard(QEvent::MouseButtonPress, path.first(), button, button);
+    for (qsizetype i = 1; i < path.size(); ++i)
+        SendToBoard(QEvent::MouseMove, path[i], Qt::NoButton, button);
+    SendToBoard(QEvent::MouseButtonRelease, path.last(), button, Qt::NoButton);
+}
