@@ -174,12 +174,17 @@ def process_time(pid):
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
 
 
-def resident(pid):
+def status_mib(pid, field):
+    """A memory figure of /proc/PID/status ("VmRSS", "VmHWM") in MiB."""
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
+
+
+def resident(pid):
+    return status_mib(pid, "VmRSS")
 
 
 def generation_of(build, desktop, pattern, cells, most):
@@ -300,11 +305,7 @@ def rle_body(text):
 
 
 def peak_resident(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
+    return status_mib(pid, "VmHWM")
 
 
 def large_case(build, desktop, side, windows, seconds):
