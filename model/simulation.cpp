@@ -245,6 +245,17 @@ void Simulation::load(const Pattern &pattern, const QString &name)
     asOneStep(QStringLiteral("Load"), [&] { loadPattern(pattern, name); });
 }
 
+void Simulation::loadLastBoard(const LastBoard &last, const QString &name)
+{
+    asOneStep(QStringLiteral("Load"), [&] {
+        loadPattern(last.board, name);
+        if (last.start) {
+            state_.saved = *last.start;
+            state_.started = 1;
+        }
+    });
+}
+
 void Simulation::startWith(const Pattern &pattern, const QString &name)
 {
     loadPattern(pattern, name);

@@ -13,6 +13,7 @@
 #include "engine/stroke.h"
 #include "model/snapshot.h"
 #include "patterns/formats.h"
+#include "patterns/lastboard.h"
 #include "patterns/rule.h"
 
 #include <QObject>
@@ -115,6 +116,9 @@ public:
     // of their own (a rule's ":T" suffix), brings that size and those edges.
     // The same, but as the state the program starts in: not a step to undo.
     void startWith(const Pattern &pattern, const QString &name);
+    // The board kept at a quit, loaded as `load` loads a pattern, with the
+    // start pattern its run had (Reset goes back to it).
+    void loadLastBoard(const LastBoard &last, const QString &name);
     void undo();
     void redo();
 

@@ -24,7 +24,7 @@ ensure_packages() {
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev)
 # The real-window tests and the fuzzer.
 # golly: its pattern collection is test data for the pattern readers.
-test_packages=(xvfb xdotool xsel xclip openbox imagemagick python3 clang libclang-rt-14-dev golly)
+test_packages=(xvfb xdotool xsel xclip openbox imagemagick python3 clang libclang-rt-14-dev golly parallel)
 
 # build FOLDER CMAKE-OPTION...: configures FOLDER once, then builds what changed.
 build() {

@@ -3,6 +3,7 @@
 #include "model/simulation.h"
 #include "patterns/extension.h"
 #include "patterns/formats.h"
+#include "patterns/lastboard.h"
 #include "patterns/patternfile.h"
 #include "ui/filedialog.h"
 #include "ui/messages.h"
@@ -12,15 +13,18 @@
 #include "view/boardpicture.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
-
+#include <iostream>
 #include <string>
 #include <string_view>
 
 const QString FileCommands::RleFilter = QStringLiteral("RLE files (*.rle)");
+const QString FileCommands::PngFilter = QStringLiteral("PNG images (*.png)");
+const QString FileCommands::LastBoardName = QStringLiteral("last board");
 
 namespace {
 
@@ -48,7 +52,7 @@ FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *
     saveDialog = new FileDialog(window, QFileDialog::AcceptSave,
                                 {QStringLiteral("Game of Life files (*.life)"), RleFilter},
                                 QStringLiteral("Game of life"));
-    pictureDialog = new FileDialog(window, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)")},
+    pictureDialog = new FileDialog(window, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)"), PngFilter},
                                    QStringLiteral("Game of fife"));
 }
 
@@ -149,18 +153,65 @@ void FileCommands::exportPicture()
         run_.stop();
         if (!pictureDialog->execute())
             return;
-        const std::string path = WithExtension(LocalPath(pictureDialog->fileName), ".bmp");
+        const bool png = pictureDialog->chosenFilter == PngFilter;
+        const std::string path = WithExtension(LocalPath(pictureDialog->fileName), png ? ".png" : ".bmp");
         const Grid &cells = simulation_.state().current;
         int pixels = exportScale_();
         const int longest = std::max(cells.Width(), cells.Height());
         const int fits = std::max(1, (MaxPictureSide - 1) / longest);
-        WriteBitmapFile(FromLocalPath(path), WholeBoardPicture(cells, std::min(pixels, fits)));
+        const QImage picture = WholeBoardPicture(cells, std::min(pixels, fits));
+        if (png)
+            WritePngFile(FromLocalPath(path), picture);
+        else
+            WriteBitmapFile(FromLocalPath(path), picture);
         if (pixels > fits)
             ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
                         QStringLiteral("The picture was drawn at %1 pixels a cell, the most that keeps it within "
                                        "%2 pixels a side.")
                             .arg(fits)
                             .arg(MaxPictureSide));
+    });
+}
+
+QString FileCommands::LastBoardPath()
+{
+    QString folder = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/.local/state");
+    return folder + QStringLiteral("/Tessaly/last-board.rle");
+}
+
+bool FileCommands::HasLastBoard()
+{
+    return FileExists(LocalPath(LastBoardPath()));
+}
+
+void FileCommands::keepLastBoard() noexcept
+{
+    const QString path = LastBoardPath();
+    try {
+        simulation_.finishStroke();
+        QDir().mkpath(QFileInfo(path).path());
+        WriteFileText(LocalPath(path), EncodeLastBoard(simulation_.state()));
+    } catch (const std::exception &error) {
+        std::cerr << "Tessaly: the board could not be kept in " << LocalPath(path) << ": " << error.what() << '\n';
+    }
+}
+
+void FileCommands::reopenLastBoard()
+{
+    RunCommand([this] {
+        const QString path = LastBoardPath();
+        if (!FileExists(LocalPath(path)))
+            throw FileError("No board was kept at the last quit.");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError(file.errorString().toStdString());
+        // The most a 4096 x 4096 board's RLE takes is about 17 MB.
+        const QByteArray bytes = file.read(qint64{64} << 20);
+        run_.stop();
+        simulation_.loadLastBoard(
+            DecodeLastBoard(std::string_view(bytes.constData(), std::size_t(bytes.size()))), LastBoardName);
     });
 }
 

@@ -35,11 +35,23 @@ public:
     void openFromCommandLine(const QStringList &arguments);
     // "Save game to file": the program's own format, or RLE with its filter.
     void save();
-    // "Save game as bmp": the whole board at the export scale, at most
+    // "Save game as bmp": the whole board at the export scale as a bitmap,
+    // or as PNG with its filter (the same pixels), at most
     // MaxPictureSide pixels a side (a smaller scale, with a note, where it
     // would be more).
     void exportPicture();
     static constexpr int MaxPictureSide = 16384;
+    // The board kept at quit (patterns/lastboard.h), in
+    // $XDG_STATE_HOME/Tessaly, or ~/.local/state/Tessaly where that is unset
+    // or not an absolute path.
+    static QString LastBoardPath();
+    static bool HasLastBoard();
+    // Writes the board there; a failure is told on the standard error and
+    // never stops the quit.
+    void keepLastBoard() noexcept;
+    // "Reopen last board": one step, like a load.
+    void reopenLastBoard();
+    static const QString LastBoardName;
     // The board as RLE text on the clipboard, and a pattern from it.
     void copy();
     void paste();
@@ -49,6 +61,7 @@ public:
     FileDialog *pictureDialog;
 
     static const QString RleFilter;
+    static const QString PngFilter;
 
 private:
     // The board a pattern read now is placed on: the one shown.

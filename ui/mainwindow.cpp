@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -242,6 +243,10 @@ void MainWindow::createMenus()
     // which of its files still exist, when it is shown.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
     connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
+    reopenLastBoardAction = item(file, "reopenLastBoardAction", "Reopen last board", "", {});
+    reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard());
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard()); });
     saveAction = item(file, "saveAction", "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     saveAction->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -343,6 +348,7 @@ void MainWindow::connectControls()
     connect(openAction, &QAction::triggered, files, &FileCommands::open);
     connect(saveAction, &QAction::triggered, files, &FileCommands::save);
     connect(exportAction, &QAction::triggered, files, &FileCommands::exportPicture);
+    connect(reopenLastBoardAction, &QAction::triggered, files, &FileCommands::reopenLastBoard);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connect(copyAction, &QAction::triggered, files, &FileCommands::copy);
     connect(pasteAction, &QAction::triggered, files, &FileCommands::paste);
@@ -559,6 +565,12 @@ void MainWindow::refreshRecentFiles()
         connect(entry, &QAction::triggered, fileCommands, [this, path] { fileCommands->openFile(path); });
     }
     recentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    fileCommands->keepLastBoard();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -56,6 +56,7 @@ public:
     QAction *newGameAction;
     QAction *openAction;
     QMenu *recentMenu; // File → "Recent files"
+    QAction *reopenLastBoardAction; // greyed while no board was kept
     QAction *saveAction;
     QAction *exportAction;
     QAction *quitAction;
@@ -109,6 +110,9 @@ protected:
     // While a list, a menu or another popup is open, its keys belong to it:
     // the commands' keys work again once it has closed.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // However the window is closed (Esc, the menu, its close box, the end of
+    // the desktop session), the board is kept to be reopened.
+    void closeEvent(QCloseEvent *event) override;
     // A file dropped onto the window is opened as a recent file would be.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

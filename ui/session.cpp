@@ -6,9 +6,13 @@
 #include "ui/customruledialog.h"
 #include "ui/filecommands.h"
 #include "ui/mainwindow.h"
+#include "ui/ownerwindow.h"
 #include "ui/populationwindow.h"
 #include "ui/runcontroller.h"
 #include "ui/statisticswindow.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
 
 namespace {
 
@@ -28,6 +32,7 @@ Session::Session(const QStringList &arguments)
       customRuleDialog(std::make_unique<CustomRuleDialog>()), aboutWindow(std::make_unique<AboutWindow>())
 {
     mainWindow->shareShortcutsWith(statisticsWindow.get());
+    ReturnActivationToOwners(mainWindow.get());
     QObject::connect(simulation.get(), &Simulation::ruleLoaded, customRuleDialog.get(),
                      &CustomRuleDialog::showRule);
     QObject::connect(mainWindow.get(), &MainWindow::customRuleRequested, customRuleDialog.get(), [this] {
@@ -45,6 +50,13 @@ Session::Session(const QStringList &arguments)
                      [this] { aboutWindow->exec(); });
     QObject::connect(mainWindow.get(), &MainWindow::populationRequested, mainWindow.get(),
                      [this] { showPopulation(); });
+
+#ifndef QT_NO_SESSIONMANAGER
+    // A desktop session that ends asks first; the board is kept then too, in
+    // case the program is ended without its window being closed.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, mainWindow->fileCommands,
+                     [this](QSessionManager &) { mainWindow->fileCommands->keepLastBoard(); });
+#endif
 
     mainWindow->fileCommands->openFromCommandLine(arguments);
 }

@@ -3,9 +3,11 @@
 #include "patterns/fileerror.h"
 #include "patterns/safefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <cstring>
@@ -82,9 +84,10 @@ QByteArray EncodeBitmap(const QImage &picture)
     return bytes;
 }
 
-void WriteBitmapFile(const QString &path, const QImage &picture)
+namespace {
+
+void WritePictureBytes(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray bytes = EncodeBitmap(picture);
     const WriteOutcome outcome = WriteWholeFile(QFile::encodeName(path).toStdString(),
                                                 std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!outcome.error)
@@ -92,4 +95,27 @@ void WriteBitmapFile(const QString &path, const QImage &picture)
     if (outcome.created)
         FailWrite();
     FailCreate(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), SystemText(outcome.error));
+}
+
+} // namespace
+
+void WriteBitmapFile(const QString &path, const QImage &picture)
+{
+    WritePictureBytes(path, EncodeBitmap(picture));
+}
+
+QByteArray EncodePng(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        throw FileError(writer.errorString().toStdString());
+    return bytes;
+}
+
+void WritePngFile(const QString &path, const QImage &picture)
+{
+    WritePictureBytes(path, EncodePng(picture));
 }

@@ -1,4 +1,4 @@
-// Export of the board picture as a 24-bit Windows bitmap file.
+// Export of the board picture as a 24-bit Windows bitmap file, or as PNG.
 #pragma once
 
 #include <QByteArray>
@@ -17,3 +17,8 @@ QByteArray EncodeBitmap(const QImage &picture);
 // 'Cannot create file "<absolute path>". <system's reason>' when the file
 // cannot be created, "Stream write error" when writing fails part-way.
 void WriteBitmapFile(const QString &path, const QImage &picture);
+
+// The picture as PNG, written by Qt's image writer: the same pixels.
+QByteArray EncodePng(const QImage &picture);
+// As WriteBitmapFile, with the PNG's bytes.
+void WritePngFile(const QString &path, const QImage &picture);

@@ -673,6 +673,50 @@ class Scenarios(Session):
         time.sleep(1.0)
         self.assertEqual(self.program_windows(), [self.window])
 
+    def test_command_keys_after_notice(self):
+        """After a notice closed with Enter, R and P run their commands: the
+        letters do not go to the rule list as a search."""
+        self.start()
+        # The pointer rests over the window, as a person's hand would.
+        px, py = self.cell_position(30, 30)
+        run("xdotool", "mousemove", str(px), str(py))
+        message = self.open_window("Return")  # a step on the empty board
+        self.assertEqual(self.caption(message), "Information")
+        self.focus(message)
+        self.key("Return")
+        self.wait_until_closed(message, "the message")
+        self.key("r")
+        seeded = wait_for("random cells", lambda: self.shown_cells() or None)
+        self.assertEqual(self.caption(self.window), "Tessaly")
+        # Still Game of Life: the next step follows it.
+        self.key("Return")
+        self.expect_board(step(seeded, GAME_OF_LIFE))
+        chart = self.open_window("p")
+        self.assertEqual(self.caption(chart), "Population")
+
+    def test_quit_keeps_board(self):
+        """Esc quits at once; the next start shows an empty board, and
+        File → "Reopen last board" brings the board back."""
+        self.start()
+        self.draw(GLIDER)
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+        self.assertTrue(os.path.exists(os.path.join(self.home, ".local", "state", "Tessaly", "last-board.rle")))
+        self.start()
+        self.expect_board(set())
+        titles = self.menu_titles()
+        before = self.program_windows()
+        run("xdotool", "mousemove", str(titles[0][0]), str(titles[0][1]), "click", "1")
+        menu = self.wait_for_new_window(before)
+        # New game, Load game from file, then Reopen last board: Recent files,
+        # greyed out with no files yet, is passed over.
+        self.key("Down", "Down", "Down", "Return")
+        self.wait_until_closed(menu, "the File menu")
+        self.expect_board(GLIDER)
+        self.assertEqual(self.caption(self.window), "Tessaly - [last board]")
+        self.key("ctrl+z")
+        self.expect_board(set())
+
     def test_escape_quits(self):
         self.start()
         self.key("Escape")

@@ -12,6 +12,8 @@ Program::Program(const QStringList &arguments)
     // The user's own settings stay untouched.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    // And so does the board kept at quit.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(settings_.path() + QStringLiteral("/state")));
     messageHook = [this](const Message &message) {
         messages.push_back(message);
         timerRanDuringMessage = timerRanDuringMessage || (current && current->run->isRunning());

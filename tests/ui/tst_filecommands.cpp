@@ -52,6 +52,8 @@ private slots:
     void savesThroughLinks_data();
     void savesThroughLinks();
     void exportWritesPicture();
+    void exportWritesPng_data();
+    void exportWritesPng();
     void exportCancelledLeavesRunPaused();
     void exportErrors();
     void failedExportKeepsOldFile();
@@ -102,8 +104,8 @@ void TestFileCommands::saveRemembersChosenName()
     QCOMPARE(Files().openDialog->nameFilters(),
              (QStringList{"Game of Life files (*.life)", "Text files (*.txt)", "RLE files (*.rle)",
                           "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "All files (*)"}));
-    QCOMPARE(Files().pictureDialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
-    QCOMPARE(Files().pictureDialog->dialog()->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+    QCOMPARE(Files().pictureDialog->nameFilters(), (QStringList{"Bitmap (*.bmp)", "PNG images (*.png)"}));
+    QCOMPARE(Files().pictureDialog->dialog()->nameFilters(), (QStringList{"Bitmap (*.bmp)", "PNG images (*.png)"}));
     QVERIFY(Files().saveDialog->dialog()->testOption(QFileDialog::DontConfirmOverwrite));
     FileDialog::nextAnswers = {dir_.filePath("glider")};
     Trigger("saveAction");
@@ -250,6 +252,44 @@ void TestFileCommands::exportWritesPicture()
     QCOMPARE(pixel(15, 5), QByteArray(3, '\xff'));
     QCOMPARE(pixel(600, 600), QByteArray(3, '\xe6'));
     QCOMPARE(Files().pictureDialog->fileName, dir_.filePath("board.BMP"));
+}
+
+void TestFileCommands::exportWritesPng_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "board" << "board.png";
+    QTest::newRow(".png") << "board.png" << "board.png";
+    QTest::newRow("other case") << "board.PNG" << "board.PNG.png";
+    QTest::newRow(".bmp") << "board.bmp" << "board.bmp.png";
+}
+
+void TestFileCommands::exportWritesPng()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    Program program;
+    ToggleCell(State(), 0, 0);
+    ToggleCell(State(), 59, 59);
+    PaintCells(*Window()->board, State().current);
+    Files().pictureDialog->chosenFilter = "PNG images (*.png)";
+    FileDialog::nextAnswers = {dir.filePath(chosen)};
+    Trigger("exportAction");
+    QCOMPARE(::Entries(dir.path()), QStringList{written});
+    const QByteArray bytes = Contents(dir.filePath(written));
+    QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage png = QImage::fromData(bytes, "PNG");
+    QCOMPARE(png.size(), QSize(601, 601));
+    // The bitmap's pixels.
+    QCOMPARE(png.pixel(5, 5) & 0xFFFFFF, 0x000000u);
+    QCOMPARE(png.pixel(595, 595) & 0xFFFFFF, 0x000000u);
+    QCOMPARE(png.pixel(15, 5) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(png.pixel(600, 600) & 0xFFFFFF, 0xE6E6E6u);
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+             QImage::fromData(EncodeBitmap(Window()->board->picture), "BMP").convertToFormat(QImage::Format_RGB32));
+    QVERIFY(program.messages.empty());
+    QCOMPARE(Files().pictureDialog->chosenFilter, QString("PNG images (*.png)"));
 }
 
 void TestFileCommands::exportCancelledLeavesRunPaused()

@@ -184,7 +184,7 @@ void TestMainWindow::menuLayout()
             shown << entry;
         }
     }
-    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
+    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files", "Reopen last board",
                                  "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",

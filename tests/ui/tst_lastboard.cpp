@@ -1,0 +1,197 @@
+// The board kept at quit and File → "Reopen last board".
+#include "support/boardtext.h"
+#include "support/files.h"
+#include "support/program.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Quit { EscKey, QuitCommand, CloseBox };
+
+void QuitBy(Quit way)
+{
+    switch (way) {
+    case Quit::EscKey:
+        QTest::keyClick(Window(), Qt::Key_Escape);
+        break;
+    case Quit::QuitCommand:
+        Trigger("quitAction");
+        break;
+    case Quit::CloseBox:
+        // Closed as a window manager's close box closes it: through the
+        // native window.
+        Window()->windowHandle()->close();
+        break;
+    }
+}
+
+QString StateFolder()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME");
+}
+
+bool ReopenEnabled()
+{
+    return Window()->reopenLastBoardAction->isEnabled();
+}
+
+} // namespace
+
+class TestLastBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quitKeepsBoardForReopen_data();
+    void quitKeepsBoardForReopen();
+    void reopenIsOneStepAfterEdits();
+    void unwritableStateFolderDoesNotStopQuit_data();
+    void unwritableStateFolderDoesNotStopQuit();
+    void damagedFileIsReported();
+};
+
+void TestLastBoard::quitKeepsBoardForReopen_data()
+{
+    QTest::addColumn<Quit>("way");
+    QTest::addColumn<Topology>("board");
+    QTest::addColumn<QString>("rule"); // birth counts, survival counts, neighbourhood
+    QTest::addColumn<int>("generations"); // stepped after drawing: the run's start pattern stays
+
+    QTest::newRow("Esc, start-up board") << Quit::EscKey << Topology{} << "3 23 8" << 0;
+    QTest::newRow("menu, wrapping 100 x 80, run started")
+        << Quit::QuitCommand << Topology{100, 80, true} << "36 23 8" << 2;
+    QTest::newRow("close box, four neighbours, 4096 x 10, run started")
+        << Quit::CloseBox << Topology{4096, 10, false} << "13 024 4" << 1;
+}
+
+void TestLastBoard::quitKeepsBoardForReopen()
+{
+    QFETCH(Quit, way);
+    QFETCH(Topology, board);
+    QFETCH(QString, rule);
+    QFETCH(int, generations);
+
+    Program program;
+    QVERIFY(Program::ShowActive());
+    QVERIFY(!ReopenEnabled());
+    Model().setTopology(board);
+    const QStringList counts = rule.split(' ');
+    Model().setRule(Rule{TableOfCounts(counts[0]), TableOfCounts(counts[1]),
+                         counts[2] == "4" ? FourCell : EightCell});
+    // A glider at the top left and a blinker across the board's right edge.
+    for (const QPoint cell : {QPoint(1, 0), QPoint(2, 1), QPoint(0, 2), QPoint(1, 2), QPoint(2, 2),
+                              QPoint(board.width - 1, 5), QPoint(board.width - 1, 6), QPoint(board.width - 1, 7)})
+        Model().toggleCell(cell.x(), cell.y());
+    if (generations > 0) {
+        Run().toggleRun();
+        QTRY_VERIFY(State().statistics.steps >= generations);
+        Run().toggleRun();
+    }
+    const BoardState before = State();
+    QCOMPARE(bool(before.started), generations > 0);
+
+    QuitBy(way);
+    QVERIFY(!Window()->isVisible());
+    QVERIFY(program.messages.empty());
+
+    // Start-up is as before: an empty board, and the kept one offered.
+    program.Restart();
+    QCOMPARE(Model().topology(), Topology{});
+    QCOMPARE(LiveCells(State().current), 0);
+    QVERIFY(ReopenEnabled());
+    Trigger("reopenLastBoardAction");
+    QVERIFY(program.messages.empty());
+    QCOMPARE(Model().topology(), board);
+    QCOMPARE(State().current, before.current);
+    QCOMPARE(State().birth, before.birth);
+    QCOMPARE(State().survive, before.survive);
+    QCOMPARE(State().neighbourhood, before.neighbourhood);
+    QCOMPARE(State().statistics.alive, before.statistics.alive);
+    QCOMPARE(State().statistics.steps, 0);
+    QCOMPARE(Window()->windowTitle(), "Tessaly - [last board]");
+    // Reset goes back to the run's start pattern (empty where the run had
+    // none).
+    Trigger("resetAction");
+    QCOMPARE(State().current, before.saved);
+
+    // One step, back to the start-up board.
+    Trigger("undoAction");
+    Trigger("undoAction");
+    QVERIFY(!Model().canUndo());
+    QCOMPARE(Model().topology(), Topology{});
+    QCOMPARE(LiveCells(State().current), 0);
+    QCOMPARE(Window()->windowTitle(), "Tessaly");
+}
+
+void TestLastBoard::reopenIsOneStepAfterEdits()
+{
+    Program program;
+    Model().toggleCell(5, 5);
+    Trigger("quitAction");
+    program.Restart();
+    Model().toggleCell(7, 7);
+    Model().toggleCell(8, 8);
+    Trigger("reopenLastBoardAction");
+    QCOMPARE(QString::fromStdString(RowsOf(State().current, 4, 4, 5, 5)), "...../.x.../...../...../.....");
+    Trigger("undoAction");
+    QCOMPARE(QString::fromStdString(RowsOf(State().current, 4, 4, 5, 5)), "...../...../...../...x./....x");
+    Trigger("redoAction");
+    QCOMPARE(QString::fromStdString(RowsOf(State().current, 4, 4, 5, 5)), "...../.x.../...../...../.....");
+}
+
+void TestLastBoard::unwritableStateFolderDoesNotStopQuit_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("Tessaly is a file") << "file";
+    QTest::newRow("last-board.rle is a folder") << "folder";
+    QTest::newRow("state folder not writable (unprivileged)") << "mode";
+}
+
+void TestLastBoard::unwritableStateFolderDoesNotStopQuit()
+{
+    QFETCH(QString, blocker);
+    Program program;
+    const QString tessaly = StateFolder() + "/Tessaly";
+    QVERIFY(QDir().mkpath(StateFolder()));
+    if (blocker == "file")
+        QVERIFY(PutFile(tessaly, "not a folder"));
+    else if (blocker == "folder")
+        QVERIFY(QDir().mkpath(tessaly + "/last-board.rle"));
+    else
+        QCOMPARE(::chmod(QFile::encodeName(StateFolder()).constData(), 0555), 0);
+    Model().toggleCell(5, 5);
+    QVERIFY(Program::ShowActive());
+
+    // As root the child takes an unprivileged user, for whom the folder is
+    // closed.
+    const QString outcome = AsUnprivilegedUser([&] {
+        Trigger("quitAction");
+        return QString("visible %1, messages %2").arg(Window()->isVisible()).arg(program.messages.size());
+    });
+    QCOMPARE(outcome, "visible 0, messages 0");
+    if (blocker == "file")
+        QCOMPARE(Contents(tessaly), "not a folder");
+    else if (blocker == "folder")
+        QVERIFY(QFileInfo(tessaly + "/last-board.rle").isDir());
+    else
+        QVERIFY(!QFile::exists(tessaly));
+}
+
+void TestLastBoard::damagedFileIsReported()
+{
+    Program program;
+    QVERIFY(QDir().mkpath(StateFolder() + "/Tessaly"));
+    QVERIFY(PutFile(StateFolder() + "/Tessaly/last-board.rle", "x = 3, y = 3, rule = B3/S23\nbo$2b%o!"));
+    program.Restart();
+    Model().toggleCell(5, 5);
+    Trigger("reopenLastBoardAction");
+    QCOMPARE(program.messages.size(), std::size_t{1});
+    QCOMPARE(program.messages[0].text, "RLE line 2: unexpected character '%'.");
+    QCOMPARE(LiveCells(State().current), 1);
+    QCOMPARE(Window()->windowTitle(), "Tessaly");
+}
+
+QTEST_MAIN(TestLastBoard)
+#include "tst_lastboard.moc"
