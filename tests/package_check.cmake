@@ -14,7 +14,8 @@ endforeach()
 
 # Every file of the package, as regular expressions for the paths after
 # "./" that `dpkg-deb -c` lists (folders left out): each path matches one,
-# each matches a path.
+# each matches a path. A folder of any files is one line, as
+# usr/share/tessaly/examples/.+ would be.
 set(expected_files
     usr/bin/tessaly
     usr/share/applications/io\\.github\\.tessaly\\.Tessaly\\.desktop
