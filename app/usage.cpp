@@ -20,7 +20,8 @@ constexpr std::string_view Usage =
     "\n"
     "With --headless:\n";
 
-int Print(std::ostream &out)
+// 0 once what was written has reached `out`, else 1.
+int ExitStatus(std::ostream &out)
 {
     out.flush();
     return out ? 0 : 1;
@@ -34,13 +35,13 @@ std::optional<int> AnswerHelpOrVersion(int argc, char **argv, std::ostream &out)
         const std::string_view argument = argv[i];
         if (argument == "--help") {
             out << Usage << HeadlessDetails();
-            return Print(out);
+            return ExitStatus(out);
         }
         if (argument == "--version") {
             out << "tessaly " TESSALY_VERSION "\n"
                    "Copyright (c) 2026 The Tessaly developers.\n"
                    "Released under the MIT licence.\n";
-            return Print(out);
+            return ExitStatus(out);
         }
     }
     return std::nullopt;
