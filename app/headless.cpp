@@ -48,8 +48,9 @@ constexpr std::string_view Details =
     "                    in .rle (with :PW,H or :TW,H unless the board is 60 x 60\n"
     "                    and bounded), else the program's own format (60 x 60\n"
     "                    boards only)\n"
-    "  --stop-on-repeat  end at the first board seen before\n"
-    "  --help            show this text\n";
+    "  --stop-on-repeat  end at the first board seen before\n";
+
+constexpr std::string_view HelpLine = "  --help            show this text\n";
 
 constexpr std::uint64_t DefaultGenerations = 100;
 
@@ -417,6 +418,11 @@ int Execute(const Options &options, std::ostream &out)
 
 } // namespace
 
+std::string_view HeadlessDetails()
+{
+    return Details;
+}
+
 bool IsHeadless(int argc, char **argv)
 {
     return argc > 1 && argv[1] == HeadlessOption;
@@ -433,7 +439,7 @@ int RunHeadless(int argc, char **argv, std::ostream &out, std::ostream &err)
         return 2;
     }
     if (options.help) {
-        out << Synopsis << Details;
+        out << Synopsis << Details << HelpLine;
         out.flush();
         return out ? 0 : 1;
     }

@@ -9,6 +9,10 @@
 // The first argument that selects this mode.
 constexpr std::string_view HeadlessOption = "--headless";
 
+// What this mode does with each option, as `tessaly --headless --help`
+// shows it below the usage.
+std::string_view HeadlessDetails();
+
 // True when argv[1] is HeadlessOption.
 bool IsHeadless(int argc, char **argv);
 

@@ -1,4 +1,5 @@
 #include "app/headless.h"
+#include "app/usage.h"
 #include "ui/artwork.h"
 #include "ui/mainwindow.h"
 #include "ui/session.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     // Without windows, before anything of Qt is set up.
     if (IsHeadless(argc, argv))
         return RunHeadless(argc, argv, std::cout, std::cerr);
+    if (const std::optional<int> status = AnswerHelpOrVersion(argc, argv, std::cout))
+        return *status;
 
     QApplication application(argc, argv);
     // The name only: a display name would be appended to every window caption.

@@ -1,4 +1,4 @@
-# Shared by scripts/run, scripts/test and scripts/bench: installs missing
+# Shared by scripts/run, scripts/test, scripts/bench and scripts/package: installs missing
 # Debian packages and configures and builds a build folder.
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,9 +22,15 @@ ensure_packages() {
 }
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev)
+# The Debian package: the manual page, the build flags, dpkg-shlibdeps and
+# what CPack runs it on.
+package_packages=(help2man dpkg-dev file)
 # The real-window tests and the fuzzer.
 # golly: its pattern collection is test data for the pattern readers.
-test_packages=(xvfb xdotool xsel xclip openbox imagemagick python3 clang libclang-rt-14-dev golly parallel)
+# The package's checks: lintian, appstreamcli and desktop-file-validate;
+# GNU parallel for the fan-out example.
+test_packages=(xvfb xdotool xsel xclip openbox imagemagick python3 clang libclang-rt-14-dev golly
+               lintian appstream desktop-file-utils help2man dpkg-dev file parallel)
 
 # build FOLDER CMAKE-OPTION...: configures FOLDER once, then builds what changed.
 build() {

@@ -5,20 +5,24 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file bin/tessaly share/applications/tessaly.desktop share/mime/packages/tessaly-pattern.xml
-             share/icons/hicolor/16x16/apps/tessaly.png share/icons/hicolor/32x32/apps/tessaly.png
-             share/icons/hicolor/48x48/apps/tessaly.png)
+foreach(file bin/tessaly share/applications/io.github.tessaly.Tessaly.desktop
+             share/mime/packages/tessaly-pattern.xml share/icons/hicolor/16x16/apps/tessaly.png
+             share/icons/hicolor/32x32/apps/tessaly.png share/icons/hicolor/48x48/apps/tessaly.png
+             share/icons/hicolor/256x256/apps/tessaly.png share/icons/hicolor/scalable/apps/tessaly.svg)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
-file(READ ${PREFIX}/share/icons/hicolor/32x32/apps/tessaly.png png LIMIT 24 HEX)
-# PNG signature, then the IHDR width and height: 32 x 32.
-if(NOT png MATCHES "^89504e470d0a1a0a0000000d4948445200000020" OR NOT png MATCHES "00000020$")
-    message(FATAL_ERROR "the 32-pixel icon is not a 32 x 32 PNG: ${png}")
-endif()
-file(READ ${PREFIX}/share/applications/tessaly.desktop desktop)
-set(types application/x-tessaly-pattern application/x-life-rle application/x-life-plaintext application/x-life-lif)
+# PNG signature, then the IHDR width and height: the size the folder names.
+foreach(size hex IN ZIP_LISTS "32;256" "00000020;00000100")
+    file(READ ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/tessaly.png png LIMIT 24 HEX)
+    if(NOT png MATCHES "^89504e470d0a1a0a0000000d49484452${hex}${hex}$")
+        message(FATAL_ERROR "the ${size}-pixel icon is not a ${size} x ${size} PNG: ${png}")
+    endif()
+endforeach()
+file(READ ${PREFIX}/share/applications/io.github.tessaly.Tessaly.desktop desktop)
+set(types application/x-tessaly-pattern application/x-life-rle application/x-life-plaintext application/x-life-lif
+          application/x-life-macrocell)
 list(JOIN types ";" listed)
 if(NOT desktop MATCHES "\nMimeType=${listed};\n" OR NOT desktop MATCHES "\nExec=tessaly %f\n")
     message(FATAL_ERROR "desktop entry lacks the pattern types or the command")

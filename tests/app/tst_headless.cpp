@@ -24,10 +24,10 @@ struct Outcome {
     QByteArray err;
 };
 
-// Runs `tessaly --headless arguments...` in `folder`, with neither DISPLAY,
+// Runs `tessaly arguments...` in `folder`, with neither DISPLAY,
 // WAYLAND_DISPLAY nor QT_QPA_PLATFORM set. Standard output goes to
 // `outputFile` when one is named.
-Outcome Headless(const QString &folder, const QStringList &arguments, const QString &outputFile = {})
+Outcome Program(const QString &folder, const QStringList &arguments, const QString &outputFile = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,7 +37,7 @@ Outcome Headless(const QString &folder, const QStringList &arguments, const QStr
     process.setWorkingDirectory(folder);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(TESSALY_PROGRAM), QStringList{"--headless"} + arguments);
+    process.start(QStringLiteral(TESSALY_PROGRAM), arguments);
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         outcome.err = "did not end normally: " + process.readAllStandardError();
@@ -47,6 +47,12 @@ Outcome Headless(const QString &folder, const QStringList &arguments, const QStr
     outcome.out = process.readAllStandardOutput();
     outcome.err = process.readAllStandardError();
     return outcome;
+}
+
+// Runs `tessaly --headless arguments...` as Program() does.
+Outcome Headless(const QString &folder, const QStringList &arguments, const QString &outputFile = {})
+{
+    return Program(folder, QStringList{"--headless"} + arguments, outputFile);
 }
 
 QString BoardText(const Grid &grid)
@@ -122,6 +128,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void helpGoesToStandardOutput();
+    void helpAndVersionOpenNoWindow_data();
+    void helpAndVersionOpenNoWindow();
     void fileErrors_data();
     void fileErrors();
     void fullStandardOutputFails();
@@ -418,6 +426,43 @@ void TestHeadless::helpGoesToStandardOutput()
     QVERIFY(outcome.out.contains("--stop-on-repeat  "));
     QVERIFY(outcome.out.contains("--size WxH|fit    "));
     QVERIFY(outcome.out.contains("--wrap            "));
+    QCOMPARE(outcome.status, 0);
+}
+
+// Without --headless, --help gives the usage of the window and of every
+// option of --headless, and --version the project's version, both with no
+// display.
+void TestHeadless::helpAndVersionOpenNoWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArrayList>("parts");
+
+    const QByteArray usage = "Usage: tessaly [PATTERN]\n"
+                             "  or:  tessaly --headless [OPTION]... PATTERN\n"
+                             "  or:  tessaly --help | --version\n";
+    const QByteArrayList options{"\n  --rule RULE       B3/S23", "\n  --size WxH|fit    the board",
+                                 "\n  --wrap            the board's", "\n  --generations N   how many",
+                                 "\n  --csv FILE        write", "\n  --output FILE     write the last",
+                                 "\n  --stop-on-repeat  end at", "\n  --help            show this text",
+                                 "\n  --version         show the version"};
+    QTest::newRow("--help") << QStringList{"--help"} << usage << options;
+    QTest::newRow("--help after a pattern") << QStringList{"p.rle", "--help"} << usage << options;
+    QTest::newRow("--version") << QStringList{"--version"} << QByteArray("tessaly " TESSALY_VERSION "\n")
+                               << QByteArrayList{"\nCopyright (c) 2026 The Tessaly developers.\n"};
+}
+
+void TestHeadless::helpAndVersionOpenNoWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArrayList, parts);
+
+    const Outcome outcome = Program(folder_->path(), arguments);
+    QCOMPARE(outcome.err, QByteArray());
+    QVERIFY2(outcome.out.startsWith(start), outcome.out.constData());
+    for (const QByteArray &part : parts)
+        QVERIFY2(outcome.out.contains(part), part.constData());
     QCOMPARE(outcome.status, 0);
 }
 

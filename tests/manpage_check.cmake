@@ -1,0 +1,38 @@
+# cmake -DPROGRAM=<tessaly> -DMAN_PAGE=<tessaly.1> -P manpage_check.cmake
+# The manual page is in step with the program: every option `--help` names
+# is described in it, its title carries the version `--version` prints, and
+# the window and its keys are in it.
+execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tessaly --help: status ${status}")
+endif()
+execute_process(COMMAND ${PROGRAM} --version RESULT_VARIABLE status OUTPUT_VARIABLE version)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^tessaly ([^\n]+)\n")
+    message(FATAL_ERROR "tessaly --version: status ${status}: ${version}")
+endif()
+set(number "${CMAKE_MATCH_1}")
+file(READ ${MAN_PAGE} page)
+
+string(REGEX MATCHALL "--[a-z][-a-z]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+list(LENGTH options count)
+if(count LESS 3)
+    message(FATAL_ERROR "tessaly --help names no options:\n${help}")
+endif()
+# help2man writes each option's hyphens as \-.
+foreach(option ${options})
+    string(REPLACE "-" "\\\\-" written "${option}")
+    if(NOT page MATCHES "${written}([^-a-z]|$)")
+        message(FATAL_ERROR "${MAN_PAGE} does not describe ${option}")
+    endif()
+endforeach()
+string(REPLACE "." "\\." escaped "${number}")
+if(NOT page MATCHES "\n\\.TH [^\n]*\"tessaly ${escaped}\"")
+    message(FATAL_ERROR "${MAN_PAGE} is not of version ${number}")
+endif()
+foreach(section "THE WINDOW" "KEYS")
+    if(NOT page MATCHES "\n\\.SH \"?${section}\"?\n")
+        message(FATAL_ERROR "${MAN_PAGE} lacks the section ${section}")
+    endif()
+endforeach()
+message(STATUS "${MAN_PAGE} describes ${options}")
