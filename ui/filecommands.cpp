@@ -4,6 +4,7 @@
 #include "patterns/extension.h"
 #include "patterns/formats.h"
 #include "patterns/patternfile.h"
+#include "ui/examples.h"
 #include "ui/filedialog.h"
 #include "ui/messages.h"
 #include "ui/recentfiles.h"
@@ -123,6 +124,24 @@ void FileCommands::openFromCommandLine(const QStringList &arguments)
         simulation_.startWith(ReadPatternAny(LocalPath(arguments[0]), {BoardSize, BoardSize, true}), arguments[0]);
         RememberRecentFile(arguments[0]);
     });
+}
+
+bool FileCommands::openExample(const Example &example)
+{
+    bool loaded = false;
+    RunCommand([&] {
+        QFile file(example.path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("The example \"" + example.name.toStdString() + "\" is missing from the program.");
+        const QByteArray bytes = file.readAll();
+        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+        run_.stop();
+        const Pattern pattern = readAskingToEnlarge(
+            [&](const Placement &on) { return DecodePatternAs(text, PatternFormat::Rle, on); });
+        simulation_.load(pattern, example.name);
+        loaded = true;
+    });
+    return loaded;
 }
 
 void FileCommands::save()

@@ -6,6 +6,7 @@
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
 #include "ui/artwork.h"
+#include "ui/examples.h"
 #include "ui/filecommands.h"
 #include "ui/formfont.h"
 #include "ui/messages.h"
@@ -242,6 +243,21 @@ void MainWindow::createMenus()
     // which of its files still exist, when it is shown.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
     connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshRecentFiles);
+    examplesMenu = file->addMenu(QStringLiteral("Examples"));
+    examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
+    for (const QString &kind : ExampleKinds()) {
+        QMenu *kindMenu = examplesMenu->addMenu(kind);
+        // The description shows while the pointer rests on an item.
+        kindMenu->setToolTipsVisible(true);
+        for (const Example &example : Examples()) {
+            if (example.kind != kind)
+                continue;
+            QAction *action = kindMenu->addAction(example.name);
+            action->setObjectName(example.objectName);
+            action->setToolTip(example.description);
+            connect(action, &QAction::triggered, this, [this, &example] { openExample(example); });
+        }
+    }
     saveAction = item(file, "saveAction", "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     saveAction->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -377,6 +393,8 @@ void MainWindow::connectControls()
 void MainWindow::connectModel()
 {
     connect(&simulation_, &Simulation::boardChanged, boardView, &BoardView::paintChanges);
+    // An example's description gives way to the panels once the board moves on.
+    connect(&simulation_, &Simulation::boardChanged, statusArea, &QStatusBar::clearMessage);
     connect(&simulation_, &Simulation::topologyChanged, this, &MainWindow::showTopology);
     connect(&simulation_, &Simulation::statisticsChanged, this, &MainWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &MainWindow::showRule);
@@ -559,6 +577,12 @@ void MainWindow::refreshRecentFiles()
         connect(entry, &QAction::triggered, fileCommands, [this, path] { fileCommands->openFile(path); });
     }
     recentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openExample(const Example &example)
+{
+    if (fileCommands->openExample(example))
+        statusArea->showMessage(example.description);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
