@@ -136,9 +136,8 @@ bool FileCommands::openExample(const Example &example)
         const QByteArray bytes = file.readAll();
         const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
         run_.stop();
-        const Pattern pattern = readAskingToEnlarge(
-            [&](const Placement &on) { return DecodePatternAs(text, PatternFormat::Rle, on); });
-        simulation_.load(pattern, example.name);
+        // Every example names its board, which it brings whatever the board shown.
+        simulation_.load(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
         loaded = true;
     });
     return loaded;
