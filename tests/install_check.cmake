@@ -8,7 +8,8 @@ endif()
 foreach(file bin/tessaly share/applications/io.github.tessaly.Tessaly.desktop
              share/mime/packages/tessaly-pattern.xml share/icons/hicolor/16x16/apps/tessaly.png
              share/icons/hicolor/32x32/apps/tessaly.png share/icons/hicolor/48x48/apps/tessaly.png
-             share/icons/hicolor/256x256/apps/tessaly.png share/icons/hicolor/scalable/apps/tessaly.svg)
+             share/icons/hicolor/256x256/apps/tessaly.png share/icons/hicolor/scalable/apps/tessaly.svg
+             share/tessaly/examples/glider.rle share/tessaly/examples/gosper-glider-gun.rle)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()

@@ -34,6 +34,7 @@ set(expected_files
     usr/share/man/man1/tessaly\\.1\\.gz
     usr/share/metainfo/io\\.github\\.tessaly\\.Tessaly\\.metainfo\\.xml
     usr/share/mime/packages/tessaly-pattern\\.xml
+    usr/share/tessaly/examples/[a-z0-9-]+\\.rle
 )
 # The options --help lists for --headless.
 set(headless_options --rule --size --wrap --generations --csv --output --stop-on-repeat)

@@ -5,6 +5,7 @@
 #include "patterns/formats.h"
 #include "patterns/lastboard.h"
 #include "patterns/patternfile.h"
+#include "ui/examples.h"
 #include "ui/filedialog.h"
 #include "ui/messages.h"
 #include "ui/recentfiles.h"
@@ -127,6 +128,23 @@ void FileCommands::openFromCommandLine(const QStringList &arguments)
         simulation_.startWith(ReadPatternAny(LocalPath(arguments[0]), {BoardSize, BoardSize, true}), arguments[0]);
         RememberRecentFile(arguments[0]);
     });
+}
+
+bool FileCommands::openExample(const Example &example)
+{
+    bool loaded = false;
+    RunCommand([&] {
+        QFile file(example.path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("The example \"" + example.name.toStdString() + "\" is missing from the program.");
+        const QByteArray bytes = file.readAll();
+        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+        run_.stop();
+        // Every example names its board, which it brings whatever the board shown.
+        simulation_.load(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
+        loaded = true;
+    });
+    return loaded;
 }
 
 void FileCommands::save()

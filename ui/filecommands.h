@@ -1,6 +1,6 @@
 // The File and Edit commands that read or write patterns: the three file
 // dialogs, opening (the dialog, a recent file, a drop, the command line),
-// saving, the picture export, Copy and Paste. Each load is one undoable step
+// the examples, saving, the picture export, Copy and Paste. Each load is one undoable step
 // of the model; every error goes to the error box.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include <functional>
 
+struct Example;
 struct Placement;
 class FileDialog;
 class QWidget;
@@ -33,6 +34,11 @@ public:
     // A single argument naming a file that exists is opened as the state
     // the program starts in; any other command line opens nothing.
     void openFromCommandLine(const QStringList &arguments);
+    // One of File → Examples, loaded as a file is, with its name in the
+    // caption; it is no file of the user's, so neither the recent files nor
+    // the dialogs' names learn of it, and Save asks for a name as ever.
+    // True once it is loaded.
+    bool openExample(const Example &example);
     // "Save game to file": the program's own format, or RLE with its filter.
     void save();
     // "Save game as bmp": the whole board at the export scale as a bitmap,

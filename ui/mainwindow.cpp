@@ -6,6 +6,7 @@
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
 #include "ui/artwork.h"
+#include "ui/examples.h"
 #include "ui/filecommands.h"
 #include "ui/formfont.h"
 #include "ui/messages.h"
@@ -247,6 +248,21 @@ void MainWindow::createMenus()
     reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard());
     connect(file, &QMenu::aboutToShow, this,
             [this] { reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard()); });
+    examplesMenu = file->addMenu(QStringLiteral("Examples"));
+    examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
+    for (const QString &kind : ExampleKinds()) {
+        QMenu *kindMenu = examplesMenu->addMenu(kind);
+        // The description shows while the pointer rests on an item.
+        kindMenu->setToolTipsVisible(true);
+        for (const Example &example : Examples()) {
+            if (example.kind != kind)
+                continue;
+            QAction *action = kindMenu->addAction(example.name);
+            action->setObjectName(example.objectName);
+            action->setToolTip(example.description);
+            connect(action, &QAction::triggered, this, [this, &example] { openExample(example); });
+        }
+    }
     saveAction = item(file, "saveAction", "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     saveAction->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -383,6 +399,8 @@ void MainWindow::connectControls()
 void MainWindow::connectModel()
 {
     connect(&simulation_, &Simulation::boardChanged, boardView, &BoardView::paintChanges);
+    // An example's description gives way to the panels once the board moves on.
+    connect(&simulation_, &Simulation::boardChanged, statusArea, &QStatusBar::clearMessage);
     connect(&simulation_, &Simulation::topologyChanged, this, &MainWindow::showTopology);
     connect(&simulation_, &Simulation::statisticsChanged, this, &MainWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &MainWindow::showRule);
@@ -571,6 +589,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     fileCommands->keepLastBoard();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::openExample(const Example &example)
+{
+    if (fileCommands->openExample(example))
+        statusArea->showMessage(example.description);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

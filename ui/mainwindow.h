@@ -19,6 +19,7 @@
 
 #include <array>
 
+struct Example;
 class FileCommands;
 class RunController;
 class Simulation;
@@ -57,6 +58,9 @@ public:
     QAction *openAction;
     QMenu *recentMenu; // File → "Recent files"
     QAction *reopenLastBoardAction; // greyed while no board was kept
+    // File → "Examples", a submenu for each kind of example; each item's
+    // object name is its Example's.
+    QMenu *examplesMenu;
     QAction *saveAction;
     QAction *exportAction;
     QAction *quitAction;
@@ -95,6 +99,9 @@ public:
     // is missing; the submenu is greyed out while there is none. Runs
     // whenever the File menu opens and whenever the submenu does.
     void refreshRecentFiles();
+    // Loads the example and shows its description in the status bar until
+    // the board next changes.
+    void openExample(const Example &example);
 
 signals:
     // The pie chart was clicked, Population or About chosen.

@@ -184,14 +184,34 @@ void TestMainWindow::menuLayout()
             shown << entry;
         }
     }
-    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files", "Reopen last board",
-                                 "Save game to file +pic", "-", "Save game as bmp +pic", "-", "Quit",
+    QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
+                                 "Reopen last board", "Examples", "Save game to file +pic", "-",
+                                 "Save game as bmp +pic", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
                                  "Random seed", "Notify about stable states +checked",
                                  "Notify about repeating states", "-", "Population", "-", "Board size...",
                                  "Wrap around the edges", "View:", "Zoom in", "Zoom out", "Fit board",
                                  "Help:", "About"}));
+
+    // File → Examples: a submenu for each kind.
+    QStringList examples;
+    for (QAction *kind : Window()->examplesMenu->actions()) {
+        examples << kind->text() + ":";
+        for (QAction *item : kind->menu()->actions())
+            examples << item->text();
+    }
+    QCOMPARE(examples, (QStringList{"Still lifes:", "Block", "Beehive", "Loaf",
+                                    "Oscillators:", "Blinker", "Toad", "Beacon", "Pulsar", "Pentadecathlon",
+                                    "Figure eight",
+                                    "Spaceships:", "Glider", "Lightweight spaceship", "Middleweight spaceship",
+                                    "Heavyweight spaceship",
+                                    "Methuselahs:", "R-pentomino", "Acorn", "Diehard",
+                                    "Guns:", "Gosper glider gun",
+                                    "Rules:", "Ten in a row (Game of life)", "Maze (Labirynth)",
+                                    "Walled city (Cities and walls)", "Eight copies (Replicator)",
+                                    "Explosion (Seeds)", "Lace (Tableclothes)", "Nested squares (Pyramides)",
+                                    "Lattice (Growth)"}));
 }
 
 void TestMainWindow::menuPictures_data()
