@@ -538,6 +538,8 @@ void TestFormats::refuses_data()
                                                    << "Macrocell line 2: unexpected character '*'.";
     QTest::newRow("Macrocell nine rows") << "n.mc" << QByteArray("[M2]\n$$$$$$$$*\n")
                                          << "Macrocell line 2: unexpected character '*'.";
+    QTest::newRow("Macrocell nine row ends") << "n.mc" << QByteArray("[M2]\n$$$$$$$$$\n")
+                                             << "Macrocell line 2: unexpected character '$'.";
     QTest::newRow("Macrocell six numbers") << "n.mc" << QByteArray("[M2]\n*\n4 1 0 0 1 1\n")
                                            << "Macrocell line 3: unexpected character '1'.";
     QTest::newRow("Macrocell blank inside a leaf") << "n.mc" << QByteArray("[M2]\n.* *\n")
