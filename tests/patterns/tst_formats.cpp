@@ -150,6 +150,19 @@ QByteArray MacrocellDiagonal(int level)
     return bytes;
 }
 
+// A Macrocell tree of 2^level cells a side with a live cell in each corner.
+QByteArray MacrocellCorners(int level)
+{
+    QByteArray bytes = "[M2]\n*\n.......*\n$$$$$$$*\n$$$$$$$.......*\n"; // nodes 1 to 4
+    const char *const placed[4] = {"%1 %2 0 0 0\n", "%1 0 %2 0 0\n", "%1 0 0 %2 0\n", "%1 0 0 0 %2\n"};
+    for (int k = 4; k < level; ++k) {
+        for (int corner = 0; corner < 4; ++corner)
+            bytes += QString(placed[corner]).arg(k).arg(4 * (k - 4) + corner + 1).toLatin1();
+    }
+    const int last = 4 * (level - 4);
+    return bytes + QString("%1 %2 %3 %4 %5\n").arg(level).arg(last + 1).arg(last + 2).arg(last + 3).arg(last + 4).toLatin1();
+}
+
 // 60 lines of 60 characters ended by CR LF, as the program writes them.
 QByteArray ProgramFile(const QList<QByteArray> &rows)
 {
@@ -514,6 +527,13 @@ void TestFormats::refuses_data()
                                                     << tooLarge(9223372036854775801, 9223372036854775801);
     QTest::newRow("Macrocell level too large") << "d.mc" << MacrocellDiagonal(64)
                                                << "Macrocell line 63: the number 64 is too large.";
+    // More nodes than any pattern of the largest board needs.
+    QByteArray leaves = "[M2]\n";
+    for (int i = 0; i <= 524288; ++i)
+        leaves += "*\n";
+    QTest::newRow("Macrocell of too many nodes")
+        << "n.mc" << leaves
+        << QString::fromUtf8("Macrocell line 524290: more than 524288 nodes, more than any pattern of 4096 \xC3\x97 4096 cells has.");
     QTest::newRow("Macrocell foreign rule") << "w.mc" << QByteArray("[M2] (golly 2.0)\n#R WireWorld\n1 0 1 2 3\n")
                                             << "The rule \"WireWorld\" is not a two-state life-like rule.";
     QTest::newRow("Macrocell other states") << "m.mc" << QByteArray("[M2]\n1 0 1 0 1\n2 1 0 0 1\n")
@@ -892,6 +912,8 @@ void TestFormats::placesAtSizes_data()
     const QByteArray wideMacrocell = "[M2]\n*$\n$....*$\n4 1 0 0 0\n4 0 2 0 0\n5 3 0 0 0\n5 0 4 0 0\n6 5 6 0 0\n";
     QTest::newRow("Macrocell on an odd board") << "w.mc" << wideMacrocell << "67x23" << on("67 x 23", " 3,10 63,11");
     QTest::newRow("Macrocell fit") << "w.mc" << wideMacrocell << "fit" << on("61 x 60", " 0,29 60,30");
+    QTest::newRow("Macrocell fit, largest board") << "c.mc" << MacrocellCorners(12) << "fit"
+                                                  << on("4096 x 4096", " 0,0 0,4095 4095,0 4095,4095");
     QTest::newRow("Macrocell torus suffix") << "t.mc" << QByteArray("[M2]\n#R B3/S23:T72,48\n*$\n4 0 0 0 1\n")
                                             << "fit" << on("72 x 48, torus", " 35,23");
 
@@ -991,6 +1013,8 @@ void TestFormats::largeBoardsStayBounded_data()
     }
     QTest::newRow("Life 1.06 in every tile") << "s.lif" << spread << "fit" << Board + Cells;
     QTest::newRow("Life 1.06 in every tile, then too wide") << "s.lif" << spread + "5000 0\n" << "fit" << Cells;
+    QTest::newRow("Macrocell of the largest board") << "c.mc" << MacrocellCorners(12) << "fit" << Board + 64;
+    QTest::newRow("Macrocell of a square of 2^63 cells") << "d.mc" << MacrocellDiagonal(63) << "fit" << 64;
 }
 
 // Whatever the input, reading holds at most the board the pattern goes on
