@@ -538,6 +538,8 @@ void TestFormats::refuses_data()
                                             << "The rule \"WireWorld\" is not a two-state life-like rule.";
     QTest::newRow("Macrocell other states") << "m.mc" << QByteArray("[M2]\n1 0 1 0 1\n2 1 0 0 1\n")
                                             << "Macrocell line 2: unexpected character '1'.";
+    QTest::newRow("Macrocell other states, level 3") << "m.mc" << QByteArray("[M2]\n3 0 0 0 0\n")
+                                                     << "Macrocell line 2: unexpected character '3'.";
     QTest::newRow("Macrocell without its first line") << "g.mc" << QByteArray("$$..*$...*$.***$\n")
                                                       << "Macrocell line 1: expected a first line like \"[M2] (golly 2.0)\".";
     QTest::newRow("Macrocell empty file") << "g.mc" << QByteArray()
@@ -546,6 +548,8 @@ void TestFormats::refuses_data()
                                                  << "Macrocell line 4: expected a node line like \"4 1 0 2 3\".";
     QTest::newRow("Macrocell cut after a node") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n*$\n")
                                                 << "Macrocell line 5: the file ends before its last node, the largest one.";
+    QTest::newRow("Macrocell last node not above the others") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 0\n4 0 1 0 0\n")
+                                                              << "Macrocell line 5: the file ends before its last node, the largest one.";
     QTest::newRow("Macrocell header only") << "c.mc" << QByteArray("[M2] (golly 2.0)\n#R B3/S23\n")
                                            << "Macrocell line 3: the file ends before its last node, the largest one.";
     QTest::newRow("Macrocell node out of range") << "i.mc" << QByteArray("[M2]\n*$\n4 1 0 0 7\n")
