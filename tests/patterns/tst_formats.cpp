@@ -546,6 +546,8 @@ void TestFormats::refuses_data()
                                           << "Macrocell line 1: expected a first line like \"[M2] (golly 2.0)\".";
     QTest::newRow("Macrocell cut inside a node") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 2 0")
                                                  << "Macrocell line 4: expected a node line like \"4 1 0 2 3\".";
+    QTest::newRow("Macrocell four numbers") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 2 0 0\n")
+                                            << "Macrocell line 4: expected a node line like \"4 1 0 2 3\".";
     QTest::newRow("Macrocell cut after a node") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n*$\n")
                                                 << "Macrocell line 5: the file ends before its last node, the largest one.";
     QTest::newRow("Macrocell last node not above the others") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 0\n4 0 1 0 0\n")
