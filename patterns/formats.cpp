@@ -38,6 +38,15 @@ private:
     PatternParser parser_;
 };
 
+// MCell files (MCell's own format, "#MCell" on the first line) hold rules
+// of many states and neighbourhoods: refused whole, without reading them.
+class MCellRefusal final : public FormatReader {
+public:
+    void Feed(std::string_view) override {}
+    bool Ended() const override { return true; }
+    Pattern Finish() override { throw FileError("MCell files are not supported."); }
+};
+
 using formatreaders::IsBlank;
 using formatreaders::IsDigit;
 
@@ -207,6 +216,10 @@ std::string_view FormatName(PatternFormat format)
         return "Life 1.05";
     case PatternFormat::Life106:
         return "Life 1.06";
+    case PatternFormat::Macrocell:
+        return "Macrocell";
+    case PatternFormat::MCell:
+        return "MCell";
     }
     return "?";
 }
@@ -223,6 +236,10 @@ PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName)
             return PatternFormat::Life105;
         if (StartsWithWord(first, "#Life 1.06"))
             return PatternFormat::Life106;
+        if (first.substr(0, 4) == "[M2]")
+            return PatternFormat::Macrocell;
+        if (first.substr(0, 6) == "#MCell")
+            return PatternFormat::MCell;
     }
     std::string_view content = FirstContentLine(text);
     if (!content.empty() && content.front() == 'x' && WithoutLeadingBlanks(content.substr(1)).substr(0, 1) == "=")
@@ -233,6 +250,8 @@ PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName)
         return PatternFormat::Rle;
     if (extension == "cells")
         return PatternFormat::Plaintext;
+    if (extension == "mc")
+        return PatternFormat::Macrocell;
     if (extension == "lif")
         return IsCoordinateLine(content) ? PatternFormat::Life106 : PatternFormat::Life105;
     return PatternFormat::Lenient;
@@ -269,6 +288,10 @@ std::unique_ptr<FormatReader> MakeFormatReader(PatternFormat format, const Place
         return formatreaders::MakeLife105Reader(placement);
     case PatternFormat::Life106:
         return formatreaders::MakeLife106Reader(placement);
+    case PatternFormat::Macrocell:
+        return formatreaders::MakeMacrocellReader(placement);
+    case PatternFormat::MCell:
+        return std::make_unique<MCellRefusal>();
     case PatternFormat::Lenient:
         break;
     }

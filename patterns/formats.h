@@ -1,6 +1,7 @@
 // The pattern files people share, besides the program's own format: RLE,
-// Plaintext (.cells), Life 1.05 and Life 1.06. Bytes in, a board (and the
-// rule and board the file names, if any) or a FileError out; no Qt.
+// Plaintext (.cells), Life 1.05, Life 1.06 and two-state Macrocell (.mc).
+// Bytes in, a board (and the rule and board the file names, if any) or a
+// FileError out; no Qt.
 #pragma once
 
 #include "engine/boardstate.h"
@@ -18,20 +19,24 @@ enum class PatternFormat {
     Plaintext,
     Life105,
     Life106,
+    Macrocell,
+    MCell, // refused: "MCell files are not supported."
 };
 
-// "RLE", "Plaintext", "Life 1.05", "Life 1.06"; "Tessaly" for Lenient.
+// "RLE", "Plaintext", "Life 1.05", "Life 1.06", "Macrocell", "MCell";
+// "Tessaly" for Lenient.
 std::string_view FormatName(PatternFormat format);
 
 // The content is judged on its first DetectionWindow bytes.
 constexpr std::size_t DetectionWindow = 64 * 1024;
 
 // Which reader a file goes to. By content first: a first line "#Life 1.05"
-// or "#Life 1.06"; an RLE header ("x = ...") as the first line that is
-// neither blank nor a '#' line. Then by the extension of `fileName` (a name
-// or a path, any case): ".rle", ".cells", and ".lif", which goes to Life
-// 1.06 when its first line that is neither blank nor a '#' line is two
-// whole numbers and to Life 1.05 otherwise. Everything else is Lenient.
+// or "#Life 1.06", a first line starting with "[M2]" (Macrocell) or
+// "#MCell" (MCell, refused); an RLE header ("x = ...") as the first line
+// that is neither blank nor a '#' line. Then by the extension of `fileName`
+// (a name or a path, any case): ".rle", ".cells", ".mc", and ".lif", which
+// goes to Life 1.06 when its first line that is neither blank nor a '#'
+// line is two whole numbers and to Life 1.05 otherwise. Everything else is Lenient.
 // A UTF-8 byte order mark at the start is skipped.
 PatternFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
@@ -77,8 +82,9 @@ struct Placement {
 };
 
 // The pattern's box is centred on the board, left and top rounding down:
-// for RLE the box "x = W, y = H" of its header, for Plaintext and Life
-// 1.05/1.06 the box of its live cells, for the program's own format the
+// for RLE the box "x = W, y = H" of its header, for Plaintext, Life
+// 1.05/1.06 and Macrocell the box of its live cells (where an RLE of the
+// same cells would put them), for the program's own format the
 // whole 60 x 60 board it holds; a 60 x 60 RLE lands where it was saved.
 // The board is the placement's, or the one a suffix in the file's rule
 // names, or with `fit` one made large enough. A box larger than the board is

@@ -178,6 +178,7 @@ std::unique_ptr<FormatReader> MakeRleReader(const Placement &placement);
 std::unique_ptr<FormatReader> MakePlaintextReader(const Placement &placement);
 std::unique_ptr<FormatReader> MakeLife105Reader(const Placement &placement);
 std::unique_ptr<FormatReader> MakeLife106Reader(const Placement &placement);
+std::unique_ptr<FormatReader> MakeMacrocellReader(const Placement &placement);
 
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }

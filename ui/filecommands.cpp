@@ -48,7 +48,8 @@ FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *
     openDialog = new FileDialog(window, QFileDialog::AcceptOpen,
                                 {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
                                  RleFilter, QStringLiteral("Plaintext files (*.cells)"),
-                                 QStringLiteral("Life 1.05 and 1.06 files (*.lif)"), QStringLiteral("All files (*)")},
+                                 QStringLiteral("Life 1.05 and 1.06 files (*.lif)"),
+                                 QStringLiteral("Macrocell files (*.mc)"), QStringLiteral("All files (*)")},
                                 QString());
     saveDialog = new FileDialog(window, QFileDialog::AcceptSave,
                                 {QStringLiteral("Game of Life files (*.life)"), RleFilter},

@@ -182,7 +182,7 @@ inline const char *CheckByteByByte(PatternFormat format, const std::uint8_t *dat
     return nullptr;
 }
 
-// "rle", "plaintext", "life105", "life106".
+// "rle", "plaintext", "life105", "life106", "macrocell".
 inline std::optional<PatternFormat> FormatNamed(std::string_view name)
 {
     if (name == "rle")
@@ -193,6 +193,8 @@ inline std::optional<PatternFormat> FormatNamed(std::string_view name)
         return PatternFormat::Life105;
     if (name == "life106")
         return PatternFormat::Life106;
+    if (name == "macrocell")
+        return PatternFormat::Macrocell;
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target for one reader of the shared pattern formats, chosen when
-// building: FUZZ_FORMAT is "rle", "plaintext", "life105" or "life106". See
-// format_check.h for what it checks. A failed check names itself and stops
-// the run with a trap, so that libFuzzer saves the input.
+// building: FUZZ_FORMAT is "rle", "plaintext", "life105", "life106" or
+// "macrocell". See format_check.h for what it checks. A failed check names
+// itself and stops the run with a trap, so that libFuzzer saves the input.
 #include "format_check.h"
 
 #include <cstdio>

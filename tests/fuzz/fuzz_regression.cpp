@@ -4,7 +4,7 @@
 // folders named on the command line, without libFuzzer: the seed corpus and
 // the inputs that once made the fuzzer fail. Files whose names start with a
 // dot (.gitkeep) are not inputs.
-//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106, rule, gzip)
+//   tst_fuzz_regression READER FOLDER...   (READER: pattern, rle, plaintext, life105, life106, macrocell, rule, gzip)
 #include "format_check.h"
 #include "gzip_check.h"
 #include "pattern_check.h"
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
 {
     const Check check = argc >= 3 ? CheckNamed(argv[1]) : nullptr;
     if (!check) {
-        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106|rule|gzip FOLDER...\n";
+        std::cerr << "usage: " << argv[0] << " pattern|rle|plaintext|life105|life106|macrocell|rule|gzip FOLDER...\n";
         return 2;
     }
 

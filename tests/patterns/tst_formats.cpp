@@ -139,6 +139,30 @@ Rule Conway()
     return rule;
 }
 
+// A Macrocell tree whose every node holds its child twice, north-west and
+// south-east: a live cell every 8 cells along the diagonal of a square of
+// 2^level cells a side, in level - 2 lines.
+QByteArray MacrocellDiagonal(int level)
+{
+    QByteArray bytes = "[M2] (golly 2.0)\n*$\n";
+    for (int k = 4; k <= level; ++k)
+        bytes += QByteArray::number(k) + " " + QByteArray::number(k - 3) + " 0 0 " + QByteArray::number(k - 3) + "\n";
+    return bytes;
+}
+
+// A Macrocell tree of 2^level cells a side with a live cell in each corner.
+QByteArray MacrocellCorners(int level)
+{
+    QByteArray bytes = "[M2]\n*\n.......*\n$$$$$$$*\n$$$$$$$.......*\n"; // nodes 1 to 4
+    const char *const placed[4] = {"%1 %2 0 0 0\n", "%1 0 %2 0 0\n", "%1 0 0 %2 0\n", "%1 0 0 0 %2\n"};
+    for (int k = 4; k < level; ++k) {
+        for (int corner = 0; corner < 4; ++corner)
+            bytes += QString(placed[corner]).arg(k).arg(4 * (k - 4) + corner + 1).toLatin1();
+    }
+    const int last = 4 * (level - 4);
+    return bytes + QString("%1 %2 %3 %4 %5\n").arg(level).arg(last + 1).arg(last + 2).arg(last + 3).arg(last + 4).toLatin1();
+}
+
 // 60 lines of 60 characters ended by CR LF, as the program writes them.
 QByteArray ProgramFile(const QList<QByteArray> &rows)
 {
@@ -370,6 +394,26 @@ void TestFormats::decodes_data()
     QTest::newRow("Life 1.05 without its first line") << "n.lif" << QByteArray("#D no header\n#P 0 0\n**\n")
                                                       << QStringList{"xx"} << 29 << 29 << "none";
 
+    // Macrocell: the box of the live cells, worked out from the tree.
+    QTest::newRow("Macrocell leaf alone") << "glider.mc"
+                                          << QByteArray("[M2] (golly 2.0)\n#N Glider\n#C A comment.\n#G 4\n"
+                                                        "$$..*$...*$.***$$$$\n")
+                                          << glider << 28 << 28 << "none";
+    QTest::newRow("Macrocell leaf with rows and cells left out, CR LF") << "l.mc"
+                                                                        << QByteArray("[M2]\r\n\r\n$.*\r\n")
+                                                                        << QStringList{"x"} << 29 << 29 << "none";
+    // Node 3 holds node 2 twice, node 2 the leaves off its corner.
+    QTest::newRow("Macrocell tree with a shared child, #R")
+        << "t.mc"
+        << QByteArray("[M2] (golly 2.0)\n#R B36/S23\n$.*$\n**$\n4 0 1 2 0\n5 0 3 0 3\n")
+        << QStringList{".........x", "", "", "", "", "", "", "xx", "", "", "", "", "", "", "", "", ".........x",
+                       "", "", "", "", "", "", "xx"}
+        << 25 << 18 << "B36/S23";
+    QTest::newRow("Macrocell by its first line, rule with blanks") << "t.txt"
+                                                                   << QByteArray("[M2]\n#R  b3/s23  \n*\n")
+                                                                   << QStringList{"x"} << 29 << 29 << "B3/S23";
+    QTest::newRow("Macrocell empty") << "e.mc" << QByteArray("[M2]\n4 0 0 0 0\n") << QStringList{} << 0 << 0 << "none";
+
     // Everything else: the program's own reader, unchanged.
     QTest::newRow("program file") << "board.life" << ProgramFile({"x x", "", " x"}) << QStringList{"x.x", "", ".x"}
                                   << 0 << 0 << "none";
@@ -474,6 +518,61 @@ void TestFormats::refuses_data()
     QTest::newRow("Life 1.06 number too large") << "n.lif" << QByteArray("#Life 1.06\n1 -12345678901234567890123\n")
                                                 << "Life 1.06 line 2: the number -1234567890123456789... is too large.";
 
+    QTest::newRow("Macrocell too large") << "w.mc"
+                                         << QByteArray("[M2]\n*$\n....*$\n4 1 0 0 0\n4 0 2 0 0\n5 3 0 0 0\n"
+                                                       "5 0 4 0 0\n6 5 6 0 0\n")
+                                         << tooLarge(61, 1);
+    // 2^60 cells from 62 lines: measured on the tree, never drawn.
+    QTest::newRow("Macrocell of the largest level") << "d.mc" << MacrocellDiagonal(63)
+                                                    << tooLarge(9223372036854775801, 9223372036854775801);
+    QTest::newRow("Macrocell level too large") << "d.mc" << MacrocellDiagonal(64)
+                                               << "Macrocell line 63: the number 64 is too large.";
+    // More nodes than any pattern of the largest board needs.
+    QByteArray leaves = "[M2]\n";
+    for (int i = 0; i <= 524288; ++i)
+        leaves += "*\n";
+    QTest::newRow("Macrocell of too many nodes")
+        << "n.mc" << leaves
+        << QString::fromUtf8("Macrocell line 524290: more than 524288 nodes, more than any pattern of 4096 \xC3\x97 4096 cells has.");
+    QTest::newRow("Macrocell foreign rule") << "w.mc" << QByteArray("[M2] (golly 2.0)\n#R WireWorld\n1 0 1 2 3\n")
+                                            << "The rule \"WireWorld\" is not a two-state life-like rule.";
+    QTest::newRow("Macrocell other states") << "m.mc" << QByteArray("[M2]\n1 0 1 0 1\n2 1 0 0 1\n")
+                                            << "Macrocell line 2: unexpected character '1'.";
+    QTest::newRow("Macrocell other states, level 3") << "m.mc" << QByteArray("[M2]\n3 0 0 0 0\n")
+                                                     << "Macrocell line 2: unexpected character '3'.";
+    QTest::newRow("Macrocell without its first line") << "g.mc" << QByteArray("$$..*$...*$.***$\n")
+                                                      << "Macrocell line 1: expected a first line like \"[M2] (golly 2.0)\".";
+    QTest::newRow("Macrocell empty file") << "g.mc" << QByteArray()
+                                          << "Macrocell line 1: expected a first line like \"[M2] (golly 2.0)\".";
+    QTest::newRow("Macrocell cut inside a node") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 2 0")
+                                                 << "Macrocell line 4: expected a node line like \"4 1 0 2 3\".";
+    QTest::newRow("Macrocell four numbers") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 2 0 0\n")
+                                            << "Macrocell line 4: expected a node line like \"4 1 0 2 3\".";
+    QTest::newRow("Macrocell cut after a node") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n*$\n")
+                                                << "Macrocell line 5: the file ends before its last node, the largest one.";
+    QTest::newRow("Macrocell last node not above the others") << "c.mc" << QByteArray("[M2]\n*$\n4 1 0 0 0\n4 0 1 0 0\n")
+                                                              << "Macrocell line 5: the file ends before its last node, the largest one.";
+    QTest::newRow("Macrocell header only") << "c.mc" << QByteArray("[M2] (golly 2.0)\n#R B3/S23\n")
+                                           << "Macrocell line 3: the file ends before its last node, the largest one.";
+    QTest::newRow("Macrocell node out of range") << "i.mc" << QByteArray("[M2]\n*$\n4 1 0 0 7\n")
+                                                 << "Macrocell line 3: node 7 is not an earlier node of level 3.";
+    QTest::newRow("Macrocell node naming itself") << "i.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 2 0 3 0\n")
+                                                  << "Macrocell line 4: node 3 is not an earlier node of level 4.";
+    QTest::newRow("Macrocell child of another level") << "i.mc" << QByteArray("[M2]\n*$\n4 1 0 0 1\n5 1 0 0 0\n")
+                                                      << "Macrocell line 4: node 1 is not an earlier node of level 4.";
+    QTest::newRow("Macrocell nine cells in a row") << "n.mc" << QByteArray("[M2]\n........*$\n")
+                                                   << "Macrocell line 2: unexpected character '*'.";
+    QTest::newRow("Macrocell nine rows") << "n.mc" << QByteArray("[M2]\n$$$$$$$$*\n")
+                                         << "Macrocell line 2: unexpected character '*'.";
+    QTest::newRow("Macrocell nine row ends") << "n.mc" << QByteArray("[M2]\n$$$$$$$$$\n")
+                                             << "Macrocell line 2: unexpected character '$'.";
+    QTest::newRow("Macrocell six numbers") << "n.mc" << QByteArray("[M2]\n*\n4 1 0 0 1 1\n")
+                                           << "Macrocell line 3: unexpected character '1'.";
+    QTest::newRow("Macrocell blank inside a leaf") << "n.mc" << QByteArray("[M2]\n.* *\n")
+                                                   << "Macrocell line 2: unexpected blank.";
+    QTest::newRow("MCell") << "f.mcl" << QByteArray("#MCell 4.00\n#GAME:Generations\n#RULE 2/13/21\n#L .A\n")
+                           << "MCell files are not supported.";
+
     QTest::newRow("Life 1.05 too large") << "w.lif" << QByteArray("#Life 1.05\n#P 0 0\n*\n#P 100 0\n*\n") << tooLarge(101, 1);
     QTest::newRow("Life 1.05 foreign rule") << "r.lif" << QByteArray("#Life 1.05\n#R 23/3/2\n#P 0 0\n*\n")
                                             << "The rule \"23/3/2\" is not a two-state life-like rule.";
@@ -519,6 +618,11 @@ void TestFormats::detects_data()
     QTest::newRow(".lif with coordinates") << "a.LIF" << QByteArray("#D d\r\n-1 2\r\n") << "Life 1.06";
     QTest::newRow(".lif with one number") << "a.lif" << QByteArray("12\n") << "Life 1.05";
     QTest::newRow("empty .lif") << "a.lif" << QByteArray() << "Life 1.05";
+    QTest::newRow("Macrocell line beats .rle") << "a.rle" << QByteArray("[M2] (golly 2.0)\n") << "Macrocell";
+    QTest::newRow("Macrocell line alone") << "" << QByteArray("[M2]") << "Macrocell";
+    QTest::newRow(".mc") << "a.MC" << QByteArray("#C c\n*$\n") << "Macrocell";
+    QTest::newRow("[M2] line must be the first") << "a.txt" << QByteArray("\n[M2]\n") << "Tessaly";
+    QTest::newRow("MCell line") << "a.mcl" << QByteArray("#MCell 4.20\n") << "MCell";
     QTest::newRow("program file") << "a.life" << ProgramFile({"x  x", "xx"}) << "Tessaly";
     QTest::newRow("x without =") << "a.life" << QByteArray("x x\r\n") << "Tessaly";
     QTest::newRow("Plaintext named .txt") << "a.txt" << QByteArray("!Name: g\n.O.") << "Tessaly";
@@ -810,6 +914,15 @@ void TestFormats::placesAtSizes_data()
     QTest::newRow("Life 1.05 later rule line without a board")
         << "t.lif" << QByteArray("#Life 1.05\n#R B3/S23:T100,100\n#N\n#P 0 0\n*\n") << "37x23" << on("37 x 23", " 18,11");
 
+    // Macrocell: where an RLE of the same cells ("x = 61, y = 2") goes.
+    const QByteArray wideMacrocell = "[M2]\n*$\n$....*$\n4 1 0 0 0\n4 0 2 0 0\n5 3 0 0 0\n5 0 4 0 0\n6 5 6 0 0\n";
+    QTest::newRow("Macrocell on an odd board") << "w.mc" << wideMacrocell << "67x23" << on("67 x 23", " 3,10 63,11");
+    QTest::newRow("Macrocell fit") << "w.mc" << wideMacrocell << "fit" << on("61 x 60", " 0,29 60,30");
+    QTest::newRow("Macrocell fit, largest board") << "c.mc" << MacrocellCorners(12) << "fit"
+                                                  << on("4096 x 4096", " 0,0 0,4095 4095,0 4095,4095");
+    QTest::newRow("Macrocell torus suffix") << "t.mc" << QByteArray("[M2]\n#R B3/S23:T72,48\n*$\n4 0 0 0 1\n")
+                                            << "fit" << on("72 x 48, torus", " 35,23");
+
     // The program's own format: a 60 x 60 box.
     QTest::newRow("own format on a larger board") << "b.life" << ProgramFile({"x", "", " x"}) << "100x80"
                                                   << on("100 x 80", " 20,10 21,12");
@@ -861,6 +974,10 @@ void TestFormats::refusesAtSizes_data()
     QTest::newRow("Life 1.05 Klein bottle") << "k.lif" << QByteArray("#Life 1.05\n#R 23/3:K10,10\n") << "60x60"
                                             << "The rule \"23/3:K10,10\" asks for a Klein bottle; Tessaly's boards "
                                                "are bounded (:P) or a plain torus (:T).";
+    QTest::newRow("Macrocell fit beyond the largest board")
+        << "d.mc" << MacrocellDiagonal(13) << "fit" << tooLarge("8185 x 8185", "at most 4096 x 4096");
+    QTest::newRow("Macrocell larger than its suffix") << "s.mc" << QByteArray("[M2]\n#R B3/S23:P10,10\n*\n4 1 1 0 0\n5 2 2 0 0\n")
+                                                      << "fit" << tooLarge("25 x 1", "10 x 10");
     QTest::newRow("own format on a smaller board") << "b.life" << ProgramFile({"x"}) << "30x30"
                                                    << tooLarge("60 x 60", "30 x 30");
     QTest::newRow("board below the smallest") << "g.rle" << QByteArray("x = 1, y = 1\no!") << "9x60"
@@ -902,6 +1019,8 @@ void TestFormats::largeBoardsStayBounded_data()
     }
     QTest::newRow("Life 1.06 in every tile") << "s.lif" << spread << "fit" << Board + Cells;
     QTest::newRow("Life 1.06 in every tile, then too wide") << "s.lif" << spread + "5000 0\n" << "fit" << Cells;
+    QTest::newRow("Macrocell of the largest board") << "c.mc" << MacrocellCorners(12) << "fit" << Board + 64;
+    QTest::newRow("Macrocell of a square of 2^63 cells") << "d.mc" << MacrocellDiagonal(63) << "fit" << 64;
 }
 
 // Whatever the input, reading holds at most the board the pattern goes on

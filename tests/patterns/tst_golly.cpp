@@ -4,7 +4,10 @@
 // them. What each file must give comes from the file itself and from golly's
 // own command-line program: for RLE the header's box and rule; for the
 // others bgolly's rewrite of the pattern as RLE, whose header holds the box
-// of the live cells and the rule. A file whose rule is two-state life-like
+// of the live cells and the rule (for Macrocell, whose trees bgolly reads
+// with its HashLife algorithm, the rule of a file whose "#R" line names a
+// rule of other kinds is the file's own, as bgolly would need another
+// algorithm for each). A file whose rule is two-state life-like
 // and whose box fits on the board (the one its rule names, if any) must
 // open on that board, with the same live cells as bgolly's rewrite, where
 // its box is centred, and with bgolly's rule; the others must be refused for
@@ -110,13 +113,32 @@ Cells LiveCells(const Grid &grid)
     return cells;
 }
 
-// bgolly's rewrite of the pattern as RLE; empty when it fails.
-QByteArray Rewritten(const QString &path, const QString &output)
+// The rule a Macrocell file's "#R" line names; empty without one.
+QString MacrocellRule(const QByteArray &bytes)
+{
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith("#R"))
+            return QString::fromLatin1(line.mid(2)).trimmed();
+        if (!line.startsWith('#') && !line.startsWith("[M2]"))
+            break;
+    }
+    return {};
+}
+
+// bgolly's rewrite of the pattern as RLE; empty when it fails or takes
+// longer than `milliseconds`.
+QByteArray Rewritten(const QString &path, const QString &output, const QStringList &options = {},
+                     int milliseconds = 60000)
 {
     QFile::remove(output);
     QProcess bgolly;
-    bgolly.start(Bgolly, {"-q", "-q", "-m", "0", "-o", output, path});
-    if (!bgolly.waitForFinished(60000) || bgolly.exitCode() != 0)
+    bgolly.start(Bgolly, options + QStringList{"-q", "-q", "-m", "0", "-o", output, path});
+    if (!bgolly.waitForFinished(milliseconds)) {
+        bgolly.kill();
+        bgolly.waitForFinished();
+        return {};
+    }
+    if (bgolly.exitCode() != 0)
         return {};
     QFile file(output);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -202,8 +224,9 @@ void TestGolly::opensCollection_data()
     QTest::addColumn<bool>("fit");
 
     QTest::newRow("the start-up board") << QStringList{""} << false;
-    // Every two-state pattern up to 4096 a side, on a board that holds it.
-    QTest::newRow("boards that fit") << QStringList{"Life", "Life-Like"} << true;
+    // Every two-state pattern up to 4096 a side, on a board that holds it;
+    // HashLife/ for its Macrocell files.
+    QTest::newRow("boards that fit") << QStringList{"Life", "Life-Like", "HashLife"} << true;
 }
 
 // Each file opens as its box and rule say, with bgolly's cells and rule at
@@ -227,7 +250,7 @@ void TestGolly::opensCollection()
     paths.sort();
 
     int opened = 0, openedLarger = 0, onSuffix = 0, tooLarge = 0, foreignRule = 0, foreignBoard = 0;
-    int compressedFiles = 0;
+    int compressedFiles = 0, macrocellOpened = 0;
     QStringList skipped;
     QStringList faults;
     for (const QString &path : paths) {
@@ -238,9 +261,10 @@ void TestGolly::opensCollection()
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const bool compressed = file.peek(2) == "\x1f\x8b";
-        if (suffix != "rle" && suffix != "cells" && suffix != "lif" && suffix != "life") {
-            // Macrocell files, zip archives, scripts, rule tables: not read
-            // by design.
+        const bool macrocell = suffix == "mc";
+        if (suffix != "rle" && suffix != "cells" && suffix != "lif" && suffix != "life" && !macrocell) {
+            // MCell files, zip archives, scripts, rule tables: not read by
+            // design.
             skipped << QFileInfo(path).fileName();
             continue;
         }
@@ -257,10 +281,21 @@ void TestGolly::opensCollection()
 
         Header header;
         QByteArray rewritten;
+        const QStringList algorithm = macrocell ? QStringList{"-a", "HashLife"} : QStringList{};
         if (suffix == "rle") {
             header = HeaderOf(QString::fromLatin1(bytes));
+        } else if (macrocell && !IsLifeLike(MacrocellRule(bytes))) {
+            header.found = true;
+            header.rule = MacrocellRule(bytes);
         } else {
-            rewritten = Rewritten(path, rewrite);
+            // Macrocell trees of millions of cells a side take bgolly
+            // long to write as RLE: those are left out, far too large for
+            // any board anyway.
+            rewritten = Rewritten(path, rewrite, algorithm, macrocell ? 3000 : 60000);
+            if (macrocell && rewritten.isEmpty()) {
+                skipped << QFileInfo(path).fileName() + " (bgolly's rewrite too slow)";
+                continue;
+            }
             header = HeaderOf(QString::fromLatin1(rewritten));
         }
         if (!header.found) {
@@ -289,6 +324,7 @@ void TestGolly::opensCollection()
         if (outcome != "opens")
             continue;
         ++opened;
+        macrocellOpened += macrocell;
         if (expected.topology)
             ++onSuffix;
         else if (expected.width > 60 || expected.height > 60)
@@ -304,7 +340,7 @@ void TestGolly::opensCollection()
             continue;
         }
         if (rewritten.isEmpty())
-            rewritten = Rewritten(path, rewrite);
+            rewritten = Rewritten(path, rewrite, algorithm);
         const Header written = HeaderOf(QString::fromLatin1(rewritten));
         const Cells theirs = RleCells(rewritten);
         const Cells ours = LiveCells(pattern.grid);
@@ -326,16 +362,16 @@ void TestGolly::opensCollection()
         if (rule != written.rule)
             faults << path + ": rule " + rule + ", bgolly: " + written.rule;
     }
-    qInfo("%d opened (%d on a larger board, %d on the board their rule names), %d refused as too large, %d for "
-          "their rule, %d for their board; %d of them compressed; %d other files skipped",
-          opened, openedLarger, onSuffix, tooLarge, foreignRule, foreignBoard, compressedFiles,
+    qInfo("%d opened (%d on a larger board, %d on the board their rule names, %d Macrocell), %d refused as too "
+          "large, %d for their rule, %d for their board; %d of them compressed; %d other files skipped",
+          opened, openedLarger, onSuffix, macrocellOpened, tooLarge, foreignRule, foreignBoard, compressedFiles,
           int(skipped.size()));
     if (fit)
         qInfo("skipped: %s", qPrintable(skipped.join(", ")));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     QVERIFY(opened > 0);
     if (fit)
-        QVERIFY(openedLarger > 0 && onSuffix > 0 && compressedFiles > 0);
+        QVERIFY(openedLarger > 0 && onSuffix > 0 && compressedFiles > 0 && macrocellOpened > 0);
 }
 
 QTEST_APPLESS_MAIN(TestGolly)

@@ -103,7 +103,8 @@ void TestFileCommands::saveRemembersChosenName()
     QCOMPARE(Files().openDialog->fileName, QString());
     QCOMPARE(Files().openDialog->nameFilters(),
              (QStringList{"Game of Life files (*.life)", "Text files (*.txt)", "RLE files (*.rle)",
-                          "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "All files (*)"}));
+                          "Plaintext files (*.cells)", "Life 1.05 and 1.06 files (*.lif)", "Macrocell files (*.mc)",
+                          "All files (*)"}));
     QCOMPARE(Files().pictureDialog->nameFilters(), (QStringList{"Bitmap (*.bmp)", "PNG images (*.png)"}));
     QCOMPARE(Files().pictureDialog->dialog()->nameFilters(), (QStringList{"Bitmap (*.bmp)", "PNG images (*.png)"}));
     QVERIFY(Files().saveDialog->dialog()->testOption(QFileDialog::DontConfirmOverwrite));
