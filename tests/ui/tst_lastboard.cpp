@@ -49,7 +49,10 @@ private slots:
     void reopenIsOneStepAfterEdits();
     void unwritableStateFolderDoesNotStopQuit_data();
     void unwritableStateFolderDoesNotStopQuit();
+    void damagedFileIsReported_data();
     void damagedFileIsReported();
+    void stateFolderFromEnvironment_data();
+    void stateFolderFromEnvironment();
 };
 
 void TestLastBoard::quitKeepsBoardForReopen_data()
@@ -111,10 +114,13 @@ void TestLastBoard::quitKeepsBoardForReopen()
     QCOMPARE(State().statistics.alive, before.statistics.alive);
     QCOMPARE(State().statistics.steps, 0);
     QCOMPARE(Window()->windowTitle(), "Tessaly - [last board]");
-    // Reset goes back to the run's start pattern (empty where the run had
-    // none).
+    // The run goes on from its start pattern: a generation, then Reset goes
+    // back to that pattern, or without one to the board reopened.
+    Run().toggleRun();
+    QTRY_VERIFY(State().statistics.steps > 0);
+    Run().toggleRun();
     Trigger("resetAction");
-    QCOMPARE(State().current, before.saved);
+    QCOMPARE(State().current, generations > 0 ? before.saved : before.current);
 
     // One step, back to the start-up board.
     Trigger("undoAction");
@@ -179,18 +185,70 @@ void TestLastBoard::unwritableStateFolderDoesNotStopQuit()
         QVERIFY(!QFile::exists(tessaly));
 }
 
+void TestLastBoard::damagedFileIsReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad run") << QByteArray("x = 3, y = 3, rule = B3/S23\nbo$2b%o!")
+                             << "RLE line 2: unexpected character '%'.";
+    QTest::newRow("start pattern on another board")
+        << QByteArray("x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n#N start pattern\n"
+                      "x = 3, y = 3, rule = B3/S23:T60,60\nbo$2bo$3o!\n")
+        << "The start pattern does not fit the board.";
+}
+
 void TestLastBoard::damagedFileIsReported()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     Program program;
     QVERIFY(QDir().mkpath(StateFolder() + "/Tessaly"));
-    QVERIFY(PutFile(StateFolder() + "/Tessaly/last-board.rle", "x = 3, y = 3, rule = B3/S23\nbo$2b%o!"));
+    QVERIFY(PutFile(StateFolder() + "/Tessaly/last-board.rle", bytes));
     program.Restart();
     Model().toggleCell(5, 5);
     Trigger("reopenLastBoardAction");
     QCOMPARE(program.messages.size(), std::size_t{1});
-    QCOMPARE(program.messages[0].text, "RLE line 2: unexpected character '%'.");
+    QCOMPARE(program.messages[0].text, message);
     QCOMPARE(LiveCells(State().current), 1);
     QCOMPARE(Window()->windowTitle(), "Tessaly");
+}
+
+void TestLastBoard::stateFolderFromEnvironment_data()
+{
+    // XDG_STATE_HOME, relative to the test's own folder; "-" unset.
+    QTest::addColumn<QString>("stateHome");
+    QTest::addColumn<QString>("expected"); // relative to that folder
+    QTest::newRow("set") << "/elsewhere/state" << "elsewhere/state/Tessaly/last-board.rle";
+    QTest::newRow("unset") << "-" << "home/.local/state/Tessaly/last-board.rle";
+    QTest::newRow("empty") << "" << "home/.local/state/Tessaly/last-board.rle";
+    QTest::newRow("relative, which does not count") << "relative"
+                                                     << "home/.local/state/Tessaly/last-board.rle";
+}
+
+void TestLastBoard::stateFolderFromEnvironment()
+{
+    QFETCH(QString, stateHome);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const QByteArray home = qgetenv("HOME");
+    const QString workingFolder = QDir::currentPath();
+    Program program;
+    const QByteArray programState = qgetenv("XDG_STATE_HOME");
+    qputenv("HOME", QFile::encodeName(root.filePath("home")));
+    if (stateHome == "-")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.startsWith('/') ? root.path() + stateHome : stateHome));
+    QVERIFY(QDir::setCurrent(root.path()));
+    Model().toggleCell(5, 5);
+    Trigger("quitAction");
+    QDir::setCurrent(workingFolder);
+    qputenv("HOME", home);
+    qputenv("XDG_STATE_HOME", programState);
+    QVERIFY(program.messages.empty());
+    QVERIFY2(QFile::exists(root.filePath(expected)), qPrintable(expected));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{expected.section('/', 0, 0)});
 }
 
 QTEST_MAIN(TestLastBoard)
