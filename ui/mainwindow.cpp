@@ -250,19 +250,8 @@ void MainWindow::createMenus()
             [this] { reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard()); });
     examplesMenu = file->addMenu(QStringLiteral("Examples"));
     examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
-    for (const QString &kind : ExampleKinds()) {
-        QMenu *kindMenu = examplesMenu->addMenu(kind);
-        // The description shows while the pointer rests on an item.
-        kindMenu->setToolTipsVisible(true);
-        for (const Example &example : Examples()) {
-            if (example.kind != kind)
-                continue;
-            QAction *action = kindMenu->addAction(example.name);
-            action->setObjectName(example.objectName);
-            action->setToolTip(example.description);
-            connect(action, &QAction::triggered, this, [this, &example] { openExample(example); });
-        }
-    }
+    // Filled when first opened: nothing of the examples is read at start-up.
+    connect(examplesMenu, &QMenu::aboutToShow, this, &MainWindow::buildExampleMenus);
     saveAction = item(file, "saveAction", "Save game to file", "Ctrl+S", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     saveAction->setIcon(MenuPixmap(MenuPicture::Floppy));
     file->addSeparator();
@@ -589,6 +578,25 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     fileCommands->keepLastBoard();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::buildExampleMenus()
+{
+    if (!examplesMenu->isEmpty())
+        return;
+    for (const QString &kind : ExampleKinds()) {
+        QMenu *kindMenu = examplesMenu->addMenu(kind);
+        // The description shows while the pointer rests on an item.
+        kindMenu->setToolTipsVisible(true);
+        for (const Example &example : Examples()) {
+            if (example.kind != kind)
+                continue;
+            QAction *action = kindMenu->addAction(example.name);
+            action->setObjectName(example.objectName);
+            action->setToolTip(example.description);
+            connect(action, &QAction::triggered, this, [this, &example] { openExample(example); });
+        }
+    }
 }
 
 void MainWindow::openExample(const Example &example)

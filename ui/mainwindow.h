@@ -59,7 +59,7 @@ public:
     QMenu *recentMenu; // File → "Recent files"
     QAction *reopenLastBoardAction; // greyed while no board was kept
     // File → "Examples", a submenu for each kind of example; each item's
-    // object name is its Example's.
+    // object name is its Example's. Empty until it first opens.
     QMenu *examplesMenu;
     QAction *saveAction;
     QAction *exportAction;
@@ -99,6 +99,8 @@ public:
     // is missing; the submenu is greyed out while there is none. Runs
     // whenever the File menu opens and whenever the submenu does.
     void refreshRecentFiles();
+    // Fills File → "Examples" when it first opens; does nothing after.
+    void buildExampleMenus();
     // Loads the example and shows its description in the status bar until
     // the board next changes.
     void openExample(const Example &example);

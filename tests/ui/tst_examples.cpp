@@ -17,9 +17,16 @@
 
 namespace {
 
+// File → "Examples" as when it opens: its items exist from then on.
+void OpenExamplesMenu()
+{
+    emit Window()->examplesMenu->aboutToShow();
+}
+
 // The board as the example's menu item leaves it.
 BoardState LoadExample(const QString &objectName)
 {
+    OpenExamplesMenu();
     Trigger(qPrintable(objectName));
     return Model().state();
 }
@@ -145,6 +152,7 @@ void TestExamples::loads()
     QFETCH(int, population);
     QFETCH(QRect, cells);
     Program program;
+    OpenExamplesMenu();
     auto *action = Window()->findChild<QAction *>(item);
     QVERIFY(action);
     QCOMPARE(action->text(), name);
@@ -367,6 +375,7 @@ void TestExamples::menuItemLoadsOneStep()
     const QString openName = Files().openDialog->fileName;
     const QString saveName = Files().saveDialog->fileName;
 
+    OpenExamplesMenu();
     Trigger(qPrintable(item));
     QVERIFY(Model().state().current != before.current);
     QCOMPARE(Model().state().current[Model().state().current.Index(3, 4)], std::uint8_t(0));

@@ -194,7 +194,10 @@ void TestMainWindow::menuLayout()
                                  "Wrap around the edges", "View:", "Zoom in", "Zoom out", "Fit board",
                                  "Help:", "About"}));
 
-    // File → Examples: a submenu for each kind.
+    // File → Examples: a submenu for each kind, made when it first opens.
+    QVERIFY(Window()->examplesMenu->isEmpty());
+    emit Window()->examplesMenu->aboutToShow();
+    emit Window()->examplesMenu->aboutToShow();
     QStringList examples;
     for (QAction *kind : Window()->examplesMenu->actions()) {
         examples << kind->text() + ":";
