@@ -2,6 +2,7 @@
 
 #include "engine/presets.h"
 #include "engine/step.h"
+#include "patterns/lastboard.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>

@@ -13,7 +13,6 @@
 #include "engine/stroke.h"
 #include "model/snapshot.h"
 #include "patterns/formats.h"
-#include "patterns/lastboard.h"
 #include "patterns/rule.h"
 
 #include <QObject>
@@ -22,6 +21,8 @@
 
 #include <memory>
 #include <optional>
+
+struct LastBoard;
 
 // What one generation did, for the run to tell the user.
 struct StepOutcome {
