@@ -149,8 +149,8 @@ void BM_UndoRedo(benchmark::State &state)
     State().current = HalfFullBoard();
     Window()->pressBoard(Qt::RightButton, 5, 5);
     for (auto _ : state) {
-        Run().undo();
-        Run().redo();
+        Model().undo();
+        Model().redo();
     }
     Model().undoStack()->clear();
 }

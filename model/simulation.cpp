@@ -74,36 +74,45 @@ void Simulation::rememberStartPattern()
 {
     if (state_.started)
         return;
+    catchUp();
     RememberStartPattern(state_);
     state_.started = 1;
 }
 
 StepOutcome Simulation::step()
 {
-    Grid &board = state_.current;
-    if (!history_ || !history_->Holds(board.Width(), board.Height()))
-        history_ = std::make_unique<GenerationHistory>(board.Width(), board.Height());
+    const StepOutcome outcome = advance();
+    publish();
+    return outcome;
+}
+
+StepOutcome Simulation::advance()
+{
+    const int width = state_.current.Width();
+    const int height = state_.current.Height();
+    if (!history_ || !history_->Holds(width, height))
+        history_ = std::make_unique<GenerationHistory>(width, height);
     // The bits hold the board already when nothing but generations changed
     // it since the last one.
-    if (bits_.Width() != board.Width() || bits_.Height() != board.Height()) {
-        bits_ = BitBoard(board.Width(), board.Height());
+    if (bits_.Width() != width || bits_.Height() != height) {
+        bits_ = BitBoard(width, height);
         bitsHoldBoard_ = false;
     }
-    if (!bitsHoldBoard_)
-        CopyToBits(board, bits_);
+    if (!bitsHoldBoard_) {
+        CopyToBits(state_.current, bits_);
+        bitsHoldBoard_ = true;
+    }
     // The board a generation starts from, the first time since the boards
     // were last forgotten.
     if (history_->Size() == 0)
         history_->Record(bits_, state_.statistics);
     const int periodBefore = history_->Period();
     const StepCounts counts = stepper().Step(bits_);
-    CopyBits(bits_, board);
+    boardBehind_ = true;
     CountGeneration(state_.statistics, counts.births, counts.deaths, counts.alive,
-                    static_cast<std::uint32_t>(board.size()));
+                    static_cast<std::uint32_t>(state_.current.size()));
     history_->Record(bits_, state_.statistics);
-    emit boardChanged();
-    bitsHoldBoard_ = true;
-    statisticsUpdated();
+    seriesMoved_ = series_.Follow(state_.statistics) || seriesMoved_;
 
     const Statistics &s = state_.statistics;
     const int period = history_->Period();
@@ -113,6 +122,24 @@ StepOutcome Simulation::step()
     if (period >= 2 && period != periodBefore)
         outcome.newPeriod = period;
     return outcome;
+}
+
+void Simulation::publish()
+{
+    catchUp();
+    const bool held = bitsHoldBoard_;
+    emit boardChanged();
+    // Telling the windows changes nothing the bits hold.
+    bitsHoldBoard_ = held;
+    statisticsUpdated();
+}
+
+void Simulation::catchUp() const
+{
+    if (!boardBehind_)
+        return;
+    boardBehind_ = false;
+    CopyBits(bits_, state_.current);
 }
 
 const BitStepper &Simulation::stepper()
@@ -129,6 +156,7 @@ const BitStepper &Simulation::stepper()
 bool Simulation::stepBack()
 {
     finishStroke();
+    catchUp();
     if (!history_ || !history_->StepBack(state_.current, state_.statistics))
         return false;
     emit boardChanged();
@@ -165,6 +193,7 @@ void Simulation::randomSeed()
 
 void Simulation::toggleCell(int x, int y)
 {
+    catchUp();
     auto flip = [&] {
         ToggleCell(state_, x, y);
         emit boardChanged();
@@ -188,6 +217,7 @@ void Simulation::beginStroke(int x, int y)
 
 void Simulation::continueStroke(int x, int y)
 {
+    catchUp();
     if (stroke_.MoveTo(state_, x, y)) {
         emit boardChanged();
         cellsEdited();
@@ -304,6 +334,7 @@ void Simulation::redo()
 
 UndoSnapshot Simulation::snapshot() const
 {
+    catchUp();
     return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth,
             state_.survive,         state_.neighbourhood, state_.started,    state_.wrap,
             loadedName_};
@@ -312,6 +343,7 @@ UndoSnapshot Simulation::snapshot() const
 void Simulation::restore(const UndoSnapshot &snapshot)
 {
     const Topology before = TopologyOf(state_);
+    boardBehind_ = false; // the generations computed give way to the step's board
     state_.current = FromBits(snapshot.current);
     state_.saved = FromBits(snapshot.saved);
     state_.statistics = snapshot.statistics;
@@ -387,6 +419,7 @@ void Simulation::cellsEdited()
 
 void Simulation::clearBoard()
 {
+    boardBehind_ = false;
     ClearGrid(state_);
     ResetStatistics(state_);
     forgetGenerations();
@@ -412,7 +445,9 @@ void Simulation::setLoadedName(const QString &name)
 void Simulation::statisticsUpdated()
 {
     emit statisticsChanged();
-    if (series_.Follow(state_.statistics))
+    const bool moved = series_.Follow(state_.statistics) || seriesMoved_;
+    seriesMoved_ = false;
+    if (moved)
         emit seriesChanged();
     const bool can = canStepBack();
     if (can != couldStepBack_) {

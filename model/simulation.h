@@ -51,10 +51,17 @@ public:
     explicit Simulation(QObject *parent = nullptr);
     ~Simulation() override;
 
-    const BoardState &state() const { return state_; }
+    // The board shown, with its start pattern, rule and statistics: after
+    // advance(), the newest generation computed, also before publish().
+    const BoardState &state() const
+    {
+        catchUp();
+        return state_;
+    }
     // For tests that set cells up directly: nothing is signalled.
     BoardState &stateForTest()
     {
+        catchUp();
         bitsHoldBoard_ = false;
         return state_;
     }
@@ -82,8 +89,16 @@ public:
     // The run. Start remembers the start pattern unless this run has one.
     void rememberStartPattern();
     // One generation: the board, the counters, the generations remembered
-    // and the period.
+    // and the period. The same as advance() and publish().
     StepOutcome step();
+    // One generation without a word to the windows, for runs of many
+    // generations between two paints: every generation is counted,
+    // remembered and added to the population series as step() does, and the
+    // windows learn of them all at once from publish().
+    StepOutcome advance();
+    // Tells the windows of the generations advance() computed since the last
+    // publish: the board, the statistics, the series, the steps back.
+    void publish();
     // Puts back the board of the generation before the one shown, with the
     // run's counters as they were then; false when none is remembered.
     bool stepBack();
@@ -165,11 +180,17 @@ private:
     // Tells the windows of new statistics, period and steps back.
     void statisticsUpdated();
     void undoStateUpdated();
+    // Brings the cells of `current` up to the newest generation computed.
+    // Cheap when they are: advance() leaves them behind, so that the board
+    // is turned into cells once for many generations, when it is read.
+    void catchUp() const;
     // Makes room for a step of `bytes` within the budget.
     void fitUndoLimit(std::size_t bytes);
     const BitStepper &stepper();
 
-    BoardState state_{};
+    // Mutable for catchUp() only: its board may lag behind bits_ (see
+    // boardBehind_), which every reader of the board brings up first.
+    mutable BoardState state_{};
     // The latest generations, for their period and to step back; made by the
     // first generation computed.
     std::unique_ptr<GenerationHistory> history_;
@@ -179,6 +200,10 @@ private:
     // bits_ holds the board: true after a generation, false after any other
     // change of the board (each signalled by boardChanged).
     bool bitsHoldBoard_ = false;
+    // bits_ holds generations that state_.current does not show yet.
+    mutable bool boardBehind_ = false;
+    // advance() changed the population series since it was last signalled.
+    bool seriesMoved_ = false;
     std::optional<BitStepper> stepper_;
     Rule stepperRule_;
     bool stepperWraps_ = false;

@@ -9,7 +9,6 @@
 #include "ui/filedialog.h"
 #include "ui/messages.h"
 #include "ui/recentfiles.h"
-#include "ui/runcontroller.h"
 #include "view/bitmapfile.h"
 #include "view/boardpicture.h"
 
@@ -41,9 +40,8 @@ QString FromLocalPath(const std::string &path)
 
 } // namespace
 
-FileCommands::FileCommands(Simulation &simulation, RunController &run, QWidget *window,
-                           std::function<int()> exportScale)
-    : QObject(window), simulation_(simulation), run_(run), exportScale_(std::move(exportScale))
+FileCommands::FileCommands(Simulation &simulation, QWidget *window, std::function<int()> exportScale)
+    : QObject(window), simulation_(simulation), exportScale_(std::move(exportScale))
 {
     openDialog = new FileDialog(window, QFileDialog::AcceptOpen,
                                 {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
@@ -77,46 +75,29 @@ Pattern FileCommands::readAskingToEnlarge(const Read &read)
         Pattern pattern = read(fitted);
         const QString question = QString::fromUtf8(tooLarge.what())
             + QStringLiteral(" Enlarge the board to %1 × %2?").arg(pattern.grid.Width()).arg(pattern.grid.Height());
-        // The run waits for the answer, and goes on after No.
-        const bool running = run_.isRunning();
-        run_.stop();
-        if (!AskYesNo(QStringLiteral("Tessaly"), question)) {
-            if (running)
-                run_.start();
-            throw;
-        }
+        // After No the run paused for the command goes on.
+        if (!AskYesNo(QStringLiteral("Tessaly"), question))
+            throw Declined(tooLarge.what());
         return pattern;
     }
 }
 
-Pattern FileCommands::readFile(const QString &path)
+std::optional<QString> FileCommands::chooseFileToOpen()
 {
-    run_.stop();
-    return readAskingToEnlarge([&](const Placement &on) { return ReadPatternAny(LocalPath(path), on); });
-}
-
-void FileCommands::openAsStep(const QString &path)
-{
-    const Pattern pattern = readFile(path);
-    simulation_.load(pattern, path);
-    RememberRecentFile(path);
-}
-
-void FileCommands::open()
-{
-    RunCommand([this] {
-        if (!openDialog->execute())
-            return;
-        const QString name = openDialog->fileName;
-        if (name.isEmpty() || !FileExists(LocalPath(name)))
-            return;
-        openAsStep(name);
-    });
+    if (!openDialog->execute())
+        return std::nullopt;
+    const QString name = openDialog->fileName;
+    if (name.isEmpty() || !FileExists(LocalPath(name)))
+        return std::nullopt;
+    return name;
 }
 
 void FileCommands::openFile(const QString &path)
 {
-    RunCommand([&] { openAsStep(path); });
+    const Pattern pattern
+        = readAskingToEnlarge([&](const Placement &on) { return ReadPatternAny(LocalPath(path), on); });
+    simulation_.load(pattern, path);
+    RememberRecentFile(path);
 }
 
 void FileCommands::openFromCommandLine(const QStringList &arguments)
@@ -125,71 +106,62 @@ void FileCommands::openFromCommandLine(const QStringList &arguments)
         return;
     RunCommand([&] {
         // Named when starting the program: opened on a board that holds it.
-        run_.stop();
         simulation_.startWith(ReadPatternAny(LocalPath(arguments[0]), {BoardSize, BoardSize, true}), arguments[0]);
         RememberRecentFile(arguments[0]);
     });
 }
 
-bool FileCommands::openExample(const Example &example)
+void FileCommands::openExample(const Example &example)
 {
-    bool loaded = false;
-    RunCommand([&] {
-        QFile file(example.path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("The example \"" + example.name.toStdString() + "\" is missing from the program.");
-        const QByteArray bytes = file.readAll();
-        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-        run_.stop();
-        // Every example names its board, which it brings whatever the board shown.
-        simulation_.load(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
-        loaded = true;
-    });
-    return loaded;
+    QFile file(example.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError("The example \"" + example.name.toStdString() + "\" is missing from the program.");
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    // Every example names its board, which it brings whatever the board shown.
+    simulation_.load(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
 }
 
-void FileCommands::save()
+std::optional<FileCommands::SaveChoice> FileCommands::chooseFileToSave()
 {
-    RunCommand([this] {
-        if (!saveDialog->execute() || saveDialog->fileName.isEmpty())
-            return;
-        run_.stop();
-        const bool rle = saveDialog->chosenFilter == RleFilter;
-        const std::string path = WithExtension(LocalPath(saveDialog->fileName), rle ? ".rle" : ".life");
-        const QString saved = FromLocalPath(path);
-        if (rle)
-            WriteFileText(path, EncodeRle(simulation_.state().current, simulation_.rule(),
-                                          QFileInfo(saved).completeBaseName().toStdString(), simulation_.state().wrap));
-        else
-            WritePattern(simulation_.state(), path);
-        RememberRecentFile(saved);
-    });
+    if (!saveDialog->execute() || saveDialog->fileName.isEmpty())
+        return std::nullopt;
+    return SaveChoice{saveDialog->fileName, saveDialog->chosenFilter == RleFilter};
+}
+
+void FileCommands::saveAs(const SaveChoice &choice)
+{
+    const std::string path = WithExtension(LocalPath(choice.name), choice.rle ? ".rle" : ".life");
+    const QString saved = FromLocalPath(path);
+    if (choice.rle)
+        WriteFileText(path, EncodeRle(simulation_.state().current, simulation_.rule(),
+                                      QFileInfo(saved).completeBaseName().toStdString(), simulation_.state().wrap));
+    else
+        WritePattern(simulation_.state(), path);
+    RememberRecentFile(saved);
 }
 
 void FileCommands::exportPicture()
 {
-    RunCommand([this] {
-        run_.stop();
-        if (!pictureDialog->execute())
-            return;
-        const bool png = pictureDialog->chosenFilter == PngFilter;
-        const std::string path = WithExtension(LocalPath(pictureDialog->fileName), png ? ".png" : ".bmp");
-        const Grid &cells = simulation_.state().current;
-        int pixels = exportScale_();
-        const int longest = std::max(cells.Width(), cells.Height());
-        const int fits = std::max(1, (MaxPictureSide - 1) / longest);
-        const QImage picture = WholeBoardPicture(cells, std::min(pixels, fits));
-        if (png)
-            WritePngFile(FromLocalPath(path), picture);
-        else
-            WriteBitmapFile(FromLocalPath(path), picture);
-        if (pixels > fits)
-            ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
-                        QStringLiteral("The picture was drawn at %1 pixels a cell, the most that keeps it within "
-                                       "%2 pixels a side.")
-                            .arg(fits)
-                            .arg(MaxPictureSide));
-    });
+    if (!pictureDialog->execute())
+        return;
+    const bool png = pictureDialog->chosenFilter == PngFilter;
+    const std::string path = WithExtension(LocalPath(pictureDialog->fileName), png ? ".png" : ".bmp");
+    const Grid &cells = simulation_.state().current;
+    int pixels = exportScale_();
+    const int longest = std::max(cells.Width(), cells.Height());
+    const int fits = std::max(1, (MaxPictureSide - 1) / longest);
+    const QImage picture = WholeBoardPicture(cells, std::min(pixels, fits));
+    if (png)
+        WritePngFile(FromLocalPath(path), picture);
+    else
+        WriteBitmapFile(FromLocalPath(path), picture);
+    if (pixels > fits)
+        ShowMessage(QMessageBox::Information, QStringLiteral("Information"),
+                    QStringLiteral("The picture was drawn at %1 pixels a cell, the most that keeps it within "
+                                   "%2 pixels a side.")
+                        .arg(fits)
+                        .arg(MaxPictureSide));
 }
 
 QString FileCommands::LastBoardPath()
@@ -219,19 +191,16 @@ void FileCommands::keepLastBoard() noexcept
 
 void FileCommands::reopenLastBoard()
 {
-    RunCommand([this] {
-        const QString path = LastBoardPath();
-        if (!FileExists(LocalPath(path)))
-            throw FileError("No board was kept at the last quit.");
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError(file.errorString().toStdString());
-        // The most a 4096 x 4096 board's RLE takes is about 17 MB.
-        const QByteArray bytes = file.read(qint64{64} << 20);
-        run_.stop();
-        simulation_.loadLastBoard(
-            DecodeLastBoard(std::string_view(bytes.constData(), std::size_t(bytes.size()))), LastBoardName);
-    });
+    const QString path = LastBoardPath();
+    if (!FileExists(LocalPath(path)))
+        throw FileError("No board was kept at the last quit.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(file.errorString().toStdString());
+    // The most a 4096 x 4096 board's RLE takes is about 17 MB.
+    const QByteArray bytes = file.read(qint64{64} << 20);
+    simulation_.loadLastBoard(DecodeLastBoard(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
+                              LastBoardName);
 }
 
 void FileCommands::copy()
@@ -243,18 +212,26 @@ void FileCommands::copy()
     });
 }
 
-void FileCommands::paste()
+FileCommands::ClipboardPattern FileCommands::readClipboard() const
 {
-    RunCommand([this] {
-        const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-        // Nothing copied: read leniently it would clear the board.
-        if (text.trimmed().isEmpty())
-            throw FileError("The clipboard holds no pattern");
-        const std::string_view bytes(text.constData(), std::size_t(text.size()));
-        const Pattern pattern = readAskingToEnlarge(
-            [&](const Placement &on) { return DecodePatternAs(bytes, DetectPastedFormat(bytes), on); });
-        run_.stop();
-        simulation_.asOneStep(QStringLiteral("Paste"),
-                              [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });
+    ClipboardPattern read{QGuiApplication::clipboard()->text().toUtf8(), std::nullopt};
+    // Nothing copied: read leniently it would clear the board.
+    if (read.text.trimmed().isEmpty())
+        throw FileError("The clipboard holds no pattern");
+    const std::string_view bytes(read.text.constData(), std::size_t(read.text.size()));
+    try {
+        read.fits = DecodePatternAs(bytes, DetectPastedFormat(bytes), placement());
+    } catch (const PatternSizeError &) {
+        // Asked about when it is pasted.
+    }
+    return read;
+}
+
+void FileCommands::paste(const ClipboardPattern &read)
+{
+    const std::string_view bytes(read.text.constData(), std::size_t(read.text.size()));
+    const Pattern pattern = read.fits ? *read.fits : readAskingToEnlarge([&](const Placement &on) {
+        return DecodePatternAs(bytes, DetectPastedFormat(bytes), on);
     });
+    simulation_.asOneStep(QStringLiteral("Paste"), [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });
 }

@@ -1,23 +1,26 @@
 // The File and Edit commands that read or write patterns: the three file
 // dialogs, opening (the dialog, a recent file, a drop, the command line),
-// the examples, saving, the picture export, Copy and Paste. Each load is one undoable step
-// of the model; every error goes to the error box.
+// the examples, saving, the picture export, Copy and Paste. Each load is one
+// undoable step of the model. The commands raise their errors for the
+// window to show, and know nothing of the run: the window pauses it where it
+// connects them, after the dialogs that the run goes on behind.
 #pragma once
 
+#include "patterns/formats.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct Example;
-struct Placement;
 class FileDialog;
 class QWidget;
-class RunController;
 class Simulation;
-struct Pattern;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -25,11 +28,12 @@ class FileCommands : public QObject {
 public:
     // `window` owns the dialogs; `exportScale` gives the pixels a cell of
     // the exported picture.
-    FileCommands(Simulation &simulation, RunController &run, QWidget *window, std::function<int()> exportScale);
+    FileCommands(Simulation &simulation, QWidget *window, std::function<int()> exportScale);
 
-    // "Load game from file": asks for a file, and opens it once it exists.
-    void open();
-    // A recent or dropped file.
+    // "Load game from file" asks for a file, which is opened once it exists.
+    std::optional<QString> chooseFileToOpen();
+    // A file chosen, recent or dropped. A pattern larger than the board
+    // asks to enlarge it; No raises Declined.
     void openFile(const QString &path);
     // A single argument naming a file that exists is opened as the state
     // the program starts in; any other command line opens nothing.
@@ -37,10 +41,14 @@ public:
     // One of File → Examples, loaded as a file is, with its name in the
     // caption; it is no file of the user's, so neither the recent files nor
     // the dialogs' names learn of it, and Save asks for a name as ever.
-    // True once it is loaded.
-    bool openExample(const Example &example);
+    void openExample(const Example &example);
     // "Save game to file": the program's own format, or RLE with its filter.
-    void save();
+    struct SaveChoice {
+        QString name;
+        bool rle = false;
+    };
+    std::optional<SaveChoice> chooseFileToSave();
+    void saveAs(const SaveChoice &choice);
     // "Save game as bmp": the whole board at the export scale as a bitmap,
     // or as PNG with its filter (the same pixels), at most
     // MaxPictureSide pixels a side (a smaller scale, with a note, where it
@@ -58,9 +66,18 @@ public:
     // "Reopen last board": one step, like a load.
     void reopenLastBoard();
     static const QString LastBoardName;
-    // The board as RLE text on the clipboard, and a pattern from it.
+    // The board as RLE text on the clipboard.
     void copy();
-    void paste();
+    // Paste, in two halves: the clipboard's pattern read for the board
+    // shown (refused when the clipboard holds none or no pattern), then
+    // loaded as one step; a pattern larger than the board is read again
+    // once the user has agreed to enlarge it (No raises Declined).
+    struct ClipboardPattern {
+        QByteArray text;
+        std::optional<Pattern> fits; // none when larger than the board
+    };
+    ClipboardPattern readClipboard() const;
+    void paste(const ClipboardPattern &pattern);
 
     FileDialog *openDialog;
     FileDialog *saveDialog;
@@ -72,18 +89,11 @@ public:
 private:
     // The board a pattern read now is placed on: the one shown.
     Placement placement() const;
-    // Stops the run and reads the file; a file that cannot be read raises
-    // FileError and changes nothing else.
-    Pattern readFile(const QString &path);
-    // Reads and loads the file as one step, and puts it first among the
-    // recent files.
-    void openAsStep(const QString &path);
     // A pattern larger than the board: asks whether to enlarge the board,
-    // and reads it again fitted if so; rethrows the error if not.
+    // and reads it again fitted if so; raises Declined if not.
     template <typename Read>
     Pattern readAskingToEnlarge(const Read &read);
 
     Simulation &simulation_;
-    RunController &run_;
     std::function<int()> exportScale_;
 };

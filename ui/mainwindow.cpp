@@ -83,7 +83,7 @@ MainWindow::MainWindow(Simulation &simulation, RunController &run, QWidget *pare
     setCentralWidget(client);
     createControls(client);
     createMenus();
-    fileCommands = new FileCommands(simulation_, run_, this, [this] { return exportScale(); });
+    fileCommands = new FileCommands(simulation_, this, [this] { return exportScale(); });
     connectControls();
     connectModel();
     fitTexts(client);
@@ -284,6 +284,12 @@ void MainWindow::createMenus()
     stepBackAction->setEnabled(false);
     resetAction = item(game, "resetAction", "Reset", "BkSp", {QKeySequence(Qt::Key_Backspace)});
     game->addSeparator();
+    fasterAction = item(game, "fasterAction", "Faster", "+",
+                        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    slowerAction = item(game, "slowerAction", "Slower", "-",
+                        {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+    game->addSeparator();
     randomSeedAction = item(game, "randomSeedAction", "Random seed", "R", {QKeySequence(Qt::Key_R)});
     // No key of its own: Ctrl+N belongs to New game.
     notifyStableAction = item(game, "notifyStableAction", "Notify about stable states", "", {});
@@ -314,19 +320,24 @@ void MainWindow::createMenus()
 void MainWindow::shareShortcutsWith(QWidget *window)
 {
     for (QAction *action : {newGameAction, openAction, saveAction, exportAction, quitAction, startAction, stepAction,
-                            stepBackAction, resetAction, randomSeedAction, copyAction, pasteAction, undoAction,
-                            redoAction, populationAction})
+                            stepBackAction, resetAction, fasterAction, slowerAction, randomSeedAction, copyAction,
+                            pasteAction, undoAction, redoAction, populationAction})
         window->addAction(action);
 }
 
 void MainWindow::connectControls()
 {
     // Every gesture runs as a command: an error it raises is shown in the
-    // error box and the program goes on.
+    // error box and the program goes on. A command that works on a paused
+    // board pauses the run first (only after its dialog, for the dialogs
+    // the run goes on behind).
     auto command = [](auto &&handler) {
         return [handler] { RunCommand(handler); };
     };
+    auto paused = [this, command](auto &&handler) { return command(run_.pausing(handler)); };
     RunController *run = &run_;
+    Simulation *model = &simulation_;
+    FileCommands *files = fileCommands;
     connect(startButton, &QPushButton::clicked, this, command([run] { run->toggleRun(); }));
     connect(stepButton, &QPushButton::clicked, this, command([run] { run->stepOnce(); }));
     connect(ruleList, &QComboBox::activated, this, &MainWindow::chooseRule);
@@ -348,36 +359,45 @@ void MainWindow::connectControls()
         emit statisticsRequested();
     });
 
-    FileCommands *files = fileCommands;
-    connect(newGameAction, &QAction::triggered, this, command([run] { run->newGame(); }));
-    connect(openAction, &QAction::triggered, files, &FileCommands::open);
-    connect(saveAction, &QAction::triggered, files, &FileCommands::save);
-    connect(exportAction, &QAction::triggered, files, &FileCommands::exportPicture);
-    connect(reopenLastBoardAction, &QAction::triggered, files, &FileCommands::reopenLastBoard);
+    connect(newGameAction, &QAction::triggered, this, paused([model] { model->newGame(); }));
+    connect(openAction, &QAction::triggered, this, command([this, files] {
+        if (const std::optional<QString> path = files->chooseFileToOpen())
+            run_.pausing([&] { files->openFile(*path); })();
+    }));
+    connect(saveAction, &QAction::triggered, this, command([this, files] {
+        if (const std::optional<FileCommands::SaveChoice> choice = files->chooseFileToSave())
+            run_.pausing([&] { files->saveAs(*choice); })();
+    }));
+    connect(exportAction, &QAction::triggered, this, paused([files] { files->exportPicture(); }));
+    connect(reopenLastBoardAction, &QAction::triggered, this, paused([files] { files->reopenLastBoard(); }));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connect(copyAction, &QAction::triggered, files, &FileCommands::copy);
-    connect(pasteAction, &QAction::triggered, files, &FileCommands::paste);
-    connect(undoAction, &QAction::triggered, this, command([run] { run->undo(); }));
-    connect(redoAction, &QAction::triggered, this, command([run] { run->redo(); }));
+    connect(pasteAction, &QAction::triggered, this, command([this, files] {
+        const FileCommands::ClipboardPattern pattern = files->readClipboard();
+        run_.pausing([&] { files->paste(pattern); })();
+    }));
+    connect(undoAction, &QAction::triggered, this, paused([model] { model->undo(); }));
+    connect(redoAction, &QAction::triggered, this, paused([model] { model->redo(); }));
     connect(startAction, &QAction::triggered, this, command([run] { run->toggleRun(); }));
     connect(stepAction, &QAction::triggered, this, command([run] { run->stepOnce(); }));
-    connect(stepBackAction, &QAction::triggered, this, command([run] { run->stepBack(); }));
-    connect(resetAction, &QAction::triggered, this, command([run] { run->reset(); }));
-    connect(randomSeedAction, &QAction::triggered, this, command([run] { run->randomSeed(); }));
+    connect(stepBackAction, &QAction::triggered, this, paused([model] { model->stepBack(); }));
+    connect(resetAction, &QAction::triggered, this, paused([model] { model->reset(); }));
+    connect(randomSeedAction, &QAction::triggered, this, paused([model] { model->randomSeed(); }));
+    connect(fasterAction, &QAction::triggered, this, [this] { setSpeed(Faster(speed())); });
+    connect(slowerAction, &QAction::triggered, this, [this] { setSpeed(Slower(speed())); });
     connect(notifyStableAction, &QAction::toggled, &run_, &RunController::setNotifyStable);
     connect(notifyRepeatAction, &QAction::toggled, &run_, &RunController::setNotifyRepeat);
     connect(populationAction, &QAction::triggered, this, &MainWindow::populationRequested);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(boardSizeAction, &QAction::triggered, this, &MainWindow::boardSizeRequested);
     // Its check follows the model; a click asks the model to change.
-    connect(wrapAction, &QAction::triggered, this, [this](bool wrap) {
+    connect(wrapAction, &QAction::triggered, this, [this, paused](bool wrap) {
         wrapAction->setChecked(simulation_.topology().wrap);
-        RunCommand([&] {
-            run_.stop();
+        paused([&] {
             Topology topology = simulation_.topology();
             topology.wrap = wrap;
             simulation_.setTopology(topology);
-        });
+        })();
     });
     connect(zoomInAction, &QAction::triggered, boardView, qOverload<>(&BoardView::zoomIn));
     connect(zoomOutAction, &QAction::triggered, boardView, qOverload<>(&BoardView::zoomOut));
@@ -398,6 +418,7 @@ void MainWindow::connectModel()
     connect(&simulation_, &Simulation::canUndoChanged, undoAction, &QAction::setEnabled);
     connect(&simulation_, &Simulation::canRedoChanged, redoAction, &QAction::setEnabled);
     connect(&run_, &RunController::runningChanged, this, &MainWindow::showRunning);
+    connect(&run_, &RunController::rateChanged, this, &MainWindow::showInterval);
     connect(&run_, &RunController::notice, this,
             [](const QString &text) { ShowMessage(QMessageBox::Information, QStringLiteral("Information"), text); });
     showCaption(simulation_.caption());
@@ -554,9 +575,28 @@ void MainWindow::chooseNeighbourhood(int entry)
 
 void MainWindow::changeSpeed()
 {
-    const int interval = speedSlider->value() * 50;
-    run_.setInterval(interval);
-    showPanel(IntervalPanel, QStringLiteral("Time interval: %1ms").arg(interval));
+    run_.setInterval(speedSlider->value() * 50);
+    showInterval();
+}
+
+RunSpeed MainWindow::speed() const
+{
+    return {speedSlider->value(), run_.generationsPerTick()};
+}
+
+void MainWindow::setSpeed(RunSpeed speed)
+{
+    run_.setGenerationsPerTick(speed.generations);
+    // The slider moves as a drag would move it, which sets the interval.
+    if (speedSlider->value() != speed.position)
+        speedSlider->setValue(speed.position);
+    else
+        showInterval();
+}
+
+void MainWindow::showInterval()
+{
+    showPanel(IntervalPanel, IntervalText(run_.timer().interval(), run_.generationsPerTick(), run_.rate()));
 }
 
 void MainWindow::refreshRecentFiles()
@@ -569,7 +609,7 @@ void MainWindow::refreshRecentFiles()
         shown.replace('&', QStringLiteral("&&"));
         QAction *entry = recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         entry->setEnabled(LocalFileExists(path));
-        connect(entry, &QAction::triggered, fileCommands, [this, path] { fileCommands->openFile(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { openFile(path); });
     }
     recentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -601,8 +641,15 @@ void MainWindow::buildExampleMenus()
 
 void MainWindow::openExample(const Example &example)
 {
-    if (fileCommands->openExample(example))
+    RunCommand(run_.pausing([&] {
+        fileCommands->openExample(example);
         statusArea->showMessage(example.description);
+    }));
+}
+
+void MainWindow::openFile(const QString &path)
+{
+    RunCommand(run_.pausing([&] { fileCommands->openFile(path); }));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -619,7 +666,7 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // Opened once the drop has ended: an error box must not keep the
     // program the file came from waiting for the drop's answer.
-    QTimer::singleShot(0, fileCommands, [this, path] { fileCommands->openFile(path); });
+    QTimer::singleShot(0, this, [this, path] { openFile(path); });
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 // model and the run signal and passes the user's gestures on to them.
 #pragma once
 
+#include "ui/runcontroller.h"
 #include "view/boardpicture.h"
 #include "view/boardview.h"
 #include "view/imagecontrol.h"
@@ -21,7 +22,6 @@
 
 struct Example;
 class FileCommands;
-class RunController;
 class Simulation;
 
 class MainWindow : public QMainWindow {
@@ -73,6 +73,10 @@ public:
     QAction *stepAction;
     QAction *stepBackAction;
     QAction *resetAction;
+    // One step faster or slower along the slider, then in generations a
+    // tick (RunSpeed).
+    QAction *fasterAction;
+    QAction *slowerAction;
     QAction *randomSeedAction;
     QAction *notifyStableAction;
     QAction *notifyRepeatAction; // unchecked at start-up
@@ -89,6 +93,8 @@ public:
     void chooseRule(int entry);
     void chooseNeighbourhood(int entry);
     void changeSpeed();
+    RunSpeed speed() const;
+    void setSpeed(RunSpeed speed);
     void pressBoard(Qt::MouseButton button, int x, int y);
     void moveOverBoard(int x, int y);
     void releaseBoard(Qt::MouseButton button);
@@ -104,6 +110,8 @@ public:
     // Loads the example and shows its description in the status bar until
     // the board next changes.
     void openExample(const Example &example);
+    // A recent or dropped file.
+    void openFile(const QString &path);
 
 signals:
     // The pie chart was clicked, Population or About chosen.
@@ -139,6 +147,8 @@ private:
     void showStatistics();
     void showCaption(const QString &caption);
     void showRunning(bool running);
+    // The interval panel: the interval, the generations a tick, the rate.
+    void showInterval();
     // The board's size and edges: the size panel, the wrap item, whether
     // the window may be resized, the board drawn afresh.
     void showTopology();

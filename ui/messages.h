@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 struct Message {
     QMessageBox::Icon icon;
@@ -33,6 +34,13 @@ QString WithFullStop(const QString &text);
 
 // The error box: caption "Tessaly", a stop icon, the text with its full stop.
 void ShowError(const QString &text);
+
+// The user answered No to a command's question: the command ends there,
+// with the error it asked about shown, and a run it paused goes on.
+class Declined : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Runs a command; an exception that escapes it is shown in the error box and
 // ends the command there.

@@ -39,11 +39,10 @@ Session::Session(const QStringList &arguments)
         if (const std::optional<Rule> rule = customRuleDialog->chooseRule(simulation->rule()))
             simulation->setRule(*rule);
     });
-    QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, mainWindow.get(), [this] {
-        run->stop();
+    QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, mainWindow.get(), run->pausing([this] {
         if (const std::optional<Topology> topology = sizeDialog().chooseSize(simulation->topology()))
             simulation->setTopology(*topology);
-    });
+    }));
     QObject::connect(mainWindow.get(), &MainWindow::statisticsRequested, statisticsWindow.get(),
                      [this] { ShowInFront(statisticsWindow.get()); });
     QObject::connect(mainWindow.get(), &MainWindow::aboutRequested, aboutWindow.get(),

@@ -145,7 +145,7 @@ void TestFileCommands::loadLenientFile()
     QCOMPARE(Window()->panelText(MainWindow::StepPanel), QString("Step: 0"));
     QCOMPARE(Window()->board->picture.pixel(5, 5) & 0xFFFFFF, 0u);
     // New game keeps the caption.
-    Run().newGame();
+    Trigger("newGameAction");
     QCOMPARE(Window()->windowTitle(), QString("Tessaly - [gun.txt]"));
 }
 
@@ -158,7 +158,7 @@ void TestFileCommands::loadThenReset()
     Run().toggleRun(); // remembers the single cell
     FileDialog::nextAnswers = {path};
     Trigger("openAction");
-    Run().reset(); // before any Start: the pattern from before the load
+    Trigger("resetAction"); // before any Start: the pattern from before the load
     QCOMPARE(LiveCells(State().current), 1);
     QCOMPARE(int(CellAt(State(), 30, 30)), 1);
 
@@ -166,7 +166,7 @@ void TestFileCommands::loadThenReset()
     Trigger("openAction");
     Run().toggleRun();
     Run().tick();
-    Run().reset();
+    Trigger("resetAction");
     QCOMPARE(RowsOf(State().current, 0, 0, 3, 1), std::string("x.x"));
 }
 

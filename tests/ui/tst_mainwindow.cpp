@@ -144,6 +144,8 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Step") << "Game" << "One step forward\tEnter" << QKeySequence(Qt::Key_Return);
     QTest::newRow("Step back") << "Game" << "One step back\tShift+Enter" << QKeySequence("Shift+Return");
     QTest::newRow("Reset") << "Game" << "Reset\tBkSp" << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Faster") << "Game" << "Faster\t+" << QKeySequence(Qt::Key_Plus);
+    QTest::newRow("Slower") << "Game" << "Slower\t-" << QKeySequence(Qt::Key_Minus);
     QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
     QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
     QTest::newRow("Notify repeats") << "Game" << "Notify about repeating states" << QKeySequence();
@@ -189,6 +191,7 @@ void TestMainWindow::menuLayout()
                                  "Save game as bmp +pic", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
+                                 "Faster", "Slower", "-",
                                  "Random seed", "Notify about stable states +checked",
                                  "Notify about repeating states", "-", "Population", "-", "Board size...",
                                  "Wrap around the edges", "View:", "Zoom in", "Zoom out", "Fit board",

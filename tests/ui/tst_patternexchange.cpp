@@ -402,7 +402,7 @@ void TestPatternExchange::saveRleReopens()
     QVERIFY(program.messages.empty());
     QVERIFY(Contents(dir_.filePath(name + ".rle")).startsWith("#N " + name.toUtf8() + "\n#C "));
 
-    Run().newGame();
+    Trigger("newGameAction");
     PickFromLists(4, 1 - neighbourhood);
     FileDialog::nextAnswers = {dir_.filePath(name + ".rle")};
     Trigger("openAction");
@@ -526,7 +526,7 @@ void TestPatternExchange::copyThenPaste()
     // The next Start takes the pasted board as the start pattern.
     Run().toggleRun();
     Run().tick();
-    Run().reset();
+    Trigger("resetAction");
     QCOMPARE(State().current, board);
 
     // A copy names the pattern last loaded; pasting adds no recent file.

@@ -99,12 +99,12 @@ void TestRunControl::stopCancelsPendingStep()
     QFile(file).open(QIODevice::WriteOnly);
     const QHash<QString, std::function<void()>> stoppers = {
         {"Pause", [] { Run().toggleRun(); }},
-        {"Reset", [] { Run().reset(); }},
-        {"New game", [] { Run().newGame(); }},
-        {"Random seed", [] { Run().randomSeed(); }},
-        {"Load", [&] { FileDialog::nextAnswers = {file}; Files().open(); }},
-        {"Save", [&] { FileDialog::nextAnswers = {file}; Files().save(); }},
-        {"Export", [] { FileDialog::nextAnswers = {std::nullopt}; Files().exportPicture(); }},
+        {"Reset", [] { Trigger("resetAction"); }},
+        {"New game", [] { Trigger("newGameAction"); }},
+        {"Random seed", [] { Trigger("randomSeedAction"); }},
+        {"Load", [&] { FileDialog::nextAnswers = {file}; Trigger("openAction"); }},
+        {"Save", [&] { FileDialog::nextAnswers = {file}; Trigger("saveAction"); }},
+        {"Export", [] { FileDialog::nextAnswers = {std::nullopt}; Trigger("exportAction"); }},
     };
     Trigger("notifyStableAction"); // no stop for an empty board after Reset or New game
     Draw({"xxx"}, 10, 10);
@@ -123,13 +123,13 @@ void TestRunControl::stopCancelsPendingStep()
 void TestRunControl::resetBringsBackStartPattern()
 {
     Program program;
-    Run().newGame();
+    Trigger("newGameAction");
     Draw({"xxx"}, 10, 10);
     Run().toggleRun();
     Run().tick();
     Run().toggleRun();
     QCOMPARE(RowsOf(State().current, 10, 9, 3, 3), std::string(".x./.x./.x."));
-    Run().reset();
+    Trigger("resetAction");
     QCOMPARE(RowsOf(State().current, 10, 9, 3, 3), std::string (".../xxx/..."));
     QCOMPARE(int(State().started), 0);
     QCOMPARE(State().statistics.alive, 3); // the board shown
@@ -146,7 +146,7 @@ void TestRunControl::singleStepsRememberNothing()
     Run().tick();
     Run().stepOnce();
     Run().tick();
-    Run().reset();
+    Trigger("resetAction");
     QCOMPARE(LiveCells(State().current), 0);
 }
 
@@ -155,7 +155,7 @@ void TestRunControl::newGameMakesEmptyStartPattern()
     Program program;
     Draw({"xx", "xx"}, 0, 0);
     Run().toggleRun();
-    Run().newGame();
+    Trigger("newGameAction");
     QCOMPARE(LiveCells(State().current), 0);
     QCOMPARE(LiveCells(State().saved), 0);
     QCOMPARE(int(State().started), 0);

@@ -149,22 +149,28 @@ void TestRunController::startRemembersOnce()
 
 void TestRunController::commandsPause_data()
 {
-    using Command = std::function<void(RunController &)>;
+    using Command = std::function<void(Simulation &)>;
     QTest::addColumn<Command>("command");
     QTest::addColumn<int>("steps"); // the step counter after it
-    QTest::newRow("Reset") << Command([](RunController &run) { run.reset(); }) << 0;
-    QTest::newRow("New game") << Command([](RunController &run) { run.newGame(); }) << 0;
-    QTest::newRow("Random seed") << Command([](RunController &run) { run.randomSeed(); }) << 2;
-    QTest::newRow("One step back") << Command([](RunController &run) { run.stepBack(); }) << 1;
+    QTest::addColumn<bool>("running"); // afterwards
+    QTest::newRow("Reset") << Command([](Simulation &model) { model.reset(); }) << 0 << false;
+    QTest::newRow("New game") << Command([](Simulation &model) { model.newGame(); }) << 0 << false;
+    QTest::newRow("Random seed") << Command([](Simulation &model) { model.randomSeed(); }) << 2 << false;
+    QTest::newRow("One step back") << Command([](Simulation &model) { model.stepBack(); }) << 1 << false;
     // The click made before the run, and the generations since.
-    QTest::newRow("Undo") << Command([](RunController &run) { run.undo(); }) << 0;
+    QTest::newRow("Undo") << Command([](Simulation &model) { model.undo(); }) << 0 << false;
+    // No to a command's question: the run it paused goes on, the error told.
+    QTest::newRow("declined") << Command([](Simulation &) { throw Declined("too large"); }) << 2 << true;
 }
 
+// A command connected through pausing() finds the run paused, also with a
+// single step waiting, and no generation comes before it.
 void TestRunController::commandsPause()
 {
-    using Command = std::function<void(RunController &)>;
+    using Command = std::function<void(Simulation &)>;
     QFETCH(Command, command);
     QFETCH(int, steps);
+    QFETCH(bool, running);
     Simulation simulation;
     simulation.startWith({GridFromText("xxx", 20, 20), std::nullopt, std::nullopt}, "blinker.life");
     simulation.toggleCell(0, 0);
@@ -172,9 +178,17 @@ void TestRunController::commandsPause()
     run.toggleRun();
     run.tick();
     run.tick();
-    run.stepOnce(); // waiting for the next tick
-    command(run);
-    QVERIFY(!run.isRunning());
+    bool runningInside = true;
+    QStringList errors;
+    messageHook = [&](const Message &message) { errors << message.text; };
+    RunCommand(run.pausing([&] {
+        runningInside = run.isRunning();
+        command(simulation);
+    }));
+    messageHook = nullptr;
+    QVERIFY(!runningInside);
+    QCOMPARE(errors, running ? QStringList{"too large."} : QStringList{});
+    QCOMPARE(run.isRunning(), running);
     QVERIFY(!run.stepPending());
     QCOMPARE(simulation.state().statistics.steps, steps);
 }

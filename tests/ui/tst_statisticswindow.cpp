@@ -108,7 +108,7 @@ void TestStatisticsWindow::values()
     QVERIFY(PutFile(glider, " x\n  x\nxxx\n"));
     Program program(when == "command line" ? QStringList{glider} : QStringList{});
     if (when == "new game") {
-        Run().newGame();
+        Trigger("newGameAction");
     } else if (when == "blinker" || when == "reset" || when == "clicks" || when == "blinker twice"
                || when == "rule") {
         State().current = GridFromRows({"xxx"}, 10, 10);
@@ -122,7 +122,7 @@ void TestStatisticsWindow::values()
             emit Window()->ruleList->activated(3);
         }
         if (when == "reset")
-            Run().reset();
+            Trigger("resetAction");
         if (when == "clicks") {
             QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(5, 5));
             QTest::mouseClick(Window()->board, Qt::LeftButton, {}, QPoint(15, 5));
@@ -131,7 +131,7 @@ void TestStatisticsWindow::values()
         FileDialog::nextAnswers = {glider};
         Trigger("openAction");
     } else if (when == "random seed") {
-        Run().randomSeed();
+        Trigger("randomSeedAction");
     }
     const QStringList shown = {StatsWindow()->totalValue->text(),  StatsWindow()->aliveValue->text(), StatsWindow()->deadValue->text(),
                                StatsWindow()->birthsValue->text(), StatsWindow()->deathsValue->text(), StatsWindow()->factorValue->text(),
