@@ -58,6 +58,13 @@ QString DraggedFile(const QMimeData *data)
     return {};
 }
 
+// The width a status bar panel needs to show `text` whole.
+int PanelWidth(const QLabel *panel, const QString &text)
+{
+    const QMargins frame = panel->contentsMargins();
+    return panel->fontMetrics().horizontalAdvance(text) + frame.left() + frame.right() + 2 * panel->margin() + 4;
+}
+
 // An option shown with a bullet: in a group of its own, which still lets it
 // be unchecked.
 void ShowCheckAsBullet(QAction *action)
@@ -204,9 +211,7 @@ void MainWindow::fitTexts(QWidget *client)
     int needed = 0;
     for (int i = 0; i < 4; ++i) {
         QLabel *panel = statusPanels[i];
-        const QMargins frame = panel->contentsMargins();
-        const int width = panel->fontMetrics().horizontalAdvance(longest[i]) + frame.left() + frame.right()
-                          + 2 * panel->margin() + 4;
+        const int width = PanelWidth(panel, longest[i]);
         if (i != IntervalPanel && panel->maximumWidth() < width)
             panel->setFixedWidth(width);
         else if (i == IntervalPanel)
@@ -477,7 +482,6 @@ void MainWindow::showTopology()
 {
     const Topology topology = simulation_.topology();
     wrapAction->setChecked(topology.wrap);
-    const bool startUpSize = topology.width == BoardSize && topology.height == BoardSize;
     if (topology == Topology{}) {
         statusPanels[SizePanel]->hide();
     } else {
@@ -492,10 +496,16 @@ void MainWindow::showTopology()
                                .arg(std::max(topology.width, BoardSize))
                                .arg(std::max(topology.height, BoardSize));
     QLabel *coordinates = statusPanels[CoordinatesPanel];
-    const int needed = coordinates->fontMetrics().horizontalAdvance(widest) + coordinates->contentsMargins().left()
-        + coordinates->contentsMargins().right() + 2 * coordinates->margin() + 4;
-    coordinates->setFixedWidth(std::max(needed, coordinatesWidth_));
+    coordinates->setFixedWidth(std::max(PanelWidth(coordinates, widest), coordinatesWidth_));
 
+    fitClient();
+    boardView->showBoard(simulation_.state().current);
+}
+
+void MainWindow::fitClient()
+{
+    const Topology topology = simulation_.topology();
+    const bool startUpSize = topology.width == BoardSize && topology.height == BoardSize;
     // The start-up size keeps the window's stated size; any other may be
     // resized, the board area growing with it.
     // The status bar's panels, the size panel too, fit side by side.
@@ -505,9 +515,7 @@ void MainWindow::showTopology()
             panels += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 6;
     panels = std::max(panels, statusArea->minimumSizeHint().width());
     const QSize smallest(std::max(startUpClient_.width(), panels), startUpClient_.height());
-    if (startUpSize && topology == Topology{}) {
-        client_->setFixedSize(startUpClient_);
-    } else if (startUpSize) {
+    if (startUpSize) {
         client_->setFixedSize(smallest);
     } else {
         client_->setMinimumSize(smallest);
@@ -515,14 +523,15 @@ void MainWindow::showTopology()
     }
     layoutClient();
     layout()->setSizeConstraint(startUpSize ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
-    if (!startUpSize) {
+    if (startUpSize) {
+        layout()->activate();
+    } else {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout()->activate();
         const QSize least = minimumSizeHint();
         if (width() < least.width() || height() < least.height())
             resize(std::max(width(), least.width()), std::max(height(), least.height()));
     }
-    boardView->showBoard(simulation_.state().current);
 }
 
 void MainWindow::showZoom()
@@ -597,6 +606,17 @@ void MainWindow::setSpeed(RunSpeed speed)
 void MainWindow::showInterval()
 {
     showPanel(IntervalPanel, IntervalText(run_.timer().interval(), run_.generationsPerTick(), run_.rate()));
+    // Several generations a tick make the longest texts: the panel takes
+    // room for the longest at once, the window growing where it must, so
+    // that it grows once rather than with every new rate.
+    if (run_.generationsPerTick() > 1) {
+        QLabel *panel = statusPanels[IntervalPanel];
+        const int width = PanelWidth(panel, IntervalText(1000, RunController::MostGenerations, 99'999'999));
+        if (panel->minimumWidth() < width) {
+            panel->setMinimumWidth(width);
+            fitClient();
+        }
+    }
 }
 
 void MainWindow::refreshRecentFiles()

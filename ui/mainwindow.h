@@ -153,6 +153,10 @@ private:
     // the window may be resized, the board drawn afresh.
     void showTopology();
     void showZoom();
+    // The client area's size for the board's size and the status bar's
+    // panels: fixed at 60 x 60 (wider only where the panels need it),
+    // resizable otherwise.
+    void fitClient();
     // Places the board frame and the status bar in a client area that may
     // have been resized.
     void layoutClient();

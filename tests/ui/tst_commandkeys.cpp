@@ -109,7 +109,10 @@ void TestCommandKeys::commandKeysRunCommands_data()
     const QList<std::pair<const char *, Qt::Key>> keys = {{"R", Qt::Key_R},         {"P", Qt::Key_P},
                                                           {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},
                                                           {"Backspace", Qt::Key_Backspace},
-                                                          {"Esc", Qt::Key_Escape}};
+                                                          {"Esc", Qt::Key_Escape},
+                                                          {"+", Qt::Key_Plus},
+                                                          {"=", Qt::Key_Equal},
+                                                          {"-", Qt::Key_Minus}};
     for (const QString &control : Controls)
         for (const QString &path : Paths) {
             // The board takes no focus of its own (a click on it leaves the
@@ -142,7 +145,7 @@ void TestCommandKeys::commandKeysRunCommands()
         ToggleCell(State(), x, 59);
     const int rule = Window()->ruleList->currentIndex();
     const int neighbourhood = Window()->neighbourhoodList->currentIndex();
-    const int speed = Window()->speedSlider->value();
+    int speed = Window()->speedSlider->value();
 
     // As the window system delivers a key: to the window, whose focus widget
     // gets it unless a shortcut takes it first.
@@ -168,6 +171,13 @@ void TestCommandKeys::commandKeysRunCommands()
     case Qt::Key_Escape:
         QVERIFY(!Window()->isVisible());
         return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        --speed; // Faster: the slider one position left
+        break;
+    case Qt::Key_Minus:
+        ++speed;
+        break;
     }
     QVERIFY(Window()->isVisible());
     QVERIFY(!QApplication::activePopupWidget());

@@ -34,6 +34,7 @@ private slots:
     void slider();
     void sameIntervalKeepsCountdown();
     void runsOnTheTimer();
+    void fasterAndSlower();
 
 private:
     QTemporaryDir dir_;
@@ -261,6 +262,61 @@ void TestRunControl::runsOnTheTimer()
     Run().toggleRun();
     QCOMPARE(StatsWindow()->stepsValue->text(), QString::number(State().statistics.steps));
     QVERIFY(program.messages.empty());
+}
+
+// Faster and Slower move the slider as far as it goes, then change the
+// generations a tick, which the interval panel tells, whole.
+void TestRunControl::fasterAndSlower()
+{
+    Program program;
+    QLabel *panel = Window()->statusPanels[MainWindow::IntervalPanel];
+    const auto shownWhole = [&] {
+        return panel->width() >= panel->sizeHint().width()
+            && panel->mapTo(Window(), QPoint(panel->width(), 0)).x() <= Window()->width();
+    };
+    for (int press = 0; press < 3; ++press)
+        Trigger("fasterAction");
+    QCOMPARE(Window()->speedSlider->value(), 1);
+    QCOMPARE(Run().timer().interval(), 50);
+    QCOMPARE(Run().generationsPerTick(), 1);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: 50ms"));
+    for (int press = 0; press < 6; ++press)
+        Trigger("fasterAction");
+    QCOMPARE(Window()->speedSlider->value(), 1);
+    QCOMPARE(Run().generationsPerTick(), 64);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: 50ms, 64 generations a tick"));
+    QVERIFY(shownWhole());
+    // The keypad's keys too.
+    QVERIFY(Program::ShowActive());
+    QTest::keyClick(Window()->windowHandle(), Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(Run().generationsPerTick(), 128);
+    QTest::keyClick(Window()->windowHandle(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(Run().generationsPerTick(), 64);
+    // Dragged, the slider leaves the generations a tick as they are.
+    Window()->speedSlider->setValue(20);
+    QCOMPARE(Run().generationsPerTick(), 64);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel),
+             QString("Time interval: 1000ms, 64 generations a tick"));
+    for (int press = 0; press < 40; ++press)
+        Trigger("fasterAction");
+    QCOMPARE(Run().generationsPerTick(), RunController::MostGenerations);
+    QCOMPARE(Window()->speedSlider->value(), 1);
+    // Running, the rate reached follows, about every second.
+    Trigger("notifyStableAction");
+    Trigger("randomSeedAction");
+    Run().toggleRun();
+    QVERIFY(QTest::qWaitFor([] { return Run().rate() > 0; }, 5000));
+    QVERIFY2(Window()->panelText(MainWindow::IntervalPanel).contains("/s)"),
+             qPrintable(Window()->panelText(MainWindow::IntervalPanel)));
+    QVERIFY(shownWhole());
+    Run().toggleRun();
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel),
+             QString("Time interval: 50ms, 65536 generations a tick"));
+    for (int press = 0; press < 40; ++press)
+        Trigger("slowerAction");
+    QCOMPARE(Run().generationsPerTick(), 1);
+    QCOMPARE(Window()->speedSlider->value(), 20);
+    QCOMPARE(Window()->panelText(MainWindow::IntervalPanel), QString("Time interval: 1000ms"));
 }
 
 QTEST_MAIN(TestRunControl)
