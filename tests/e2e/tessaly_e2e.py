@@ -957,21 +957,25 @@ class Scenarios(Session):
 
     # -- other sizes
 
-    def menu_titles(self):
+    def menu_titles(self, top=None):
         """The screen positions of the menu bar's titles, left to right, found
         as the groups of dark pixels in the band just above the client area
-        (which starts 49 pixels above the board)."""
+        (which starts 49 pixels above the board), or in the band below `top`,
+        the window's top edge."""
         screen = self.screenshot()
-        left = self.origin[0] - 9
-        client = self.origin[1] - 49
-        rows = range(client - 18, client - 3)
+        if top is None:
+            left = self.origin[0] - 9
+            client = self.origin[1] - 49
+            rows, middle = range(client - 18, client - 3), client - 10
+        else:
+            left, rows, middle = top[0], range(top[1] + 3, top[1] + 18), top[1] + 10
         columns = [x for x in range(left, left + 400) if any(max(screen.pixel(x, y)) < 100 for y in rows)]
         titles, start = [], None
         for i, x in enumerate(columns):
             if start is None:
                 start = x
             if i + 1 == len(columns) or columns[i + 1] - x > 6:
-                titles.append(((start + x) // 2, client - 10))
+                titles.append(((start + x) // 2, middle))
                 start = None
         return titles
 
@@ -1115,6 +1119,116 @@ class Scenarios(Session):
         self.wait_until_closed(menu, "the menu")
         wait_for("a.rle opened", lambda: self.caption(self.window) == "Tessaly - [a.rle]")
         self.expect_board({(28, 29), (29, 29), (30, 29)})
+
+
+    # -- many generations a tick
+
+    def choose_from_menu(self, title, keys):
+        """Opens the menu bar's `title`-th menu (from 0) with a click and
+        presses `keys` in it."""
+        titles = self.menu_titles()
+        before = self.program_windows()
+        run("xdotool", "mousemove", str(titles[title][0]), str(titles[title][1]), "click", "1")
+        menu = self.wait_for_new_window(before)
+        self.key(*keys)
+        self.wait_until_closed(menu, "the menu")
+
+    def cpu_seconds(self):
+        """The processor time the program has used so far."""
+        with open(f"/proc/{self.program.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def save_population_csv(self, name):
+        """The population window's series, saved through its button: the
+        rows of the CSV file after its header."""
+        chart = self.open_window("p")
+        self.assertEqual(self.caption(chart), "Population")
+        width, height = self.size(chart)
+        before = self.program_windows()
+        run("xdotool", "mousemove", "--window", chart, str(width - 30), str(height - 15), "click", "1")
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.enter_name(self.path(name))
+        self.key("Return")
+        self.wait_until_closed(dialog, "the file dialog")
+        target = self.path(name + ".csv")
+        wait_for("the CSV file", lambda: os.path.exists(target))
+        with open(target) as file:
+            return file.read().splitlines()[1:]
+
+    def test_fastest_acorn(self):
+        """+ pressed past the top of the speed: File > Examples > Acorn runs
+        to its repeat in seconds, and the run stops at the generation of the
+        first repeat (5,208 on its 300 x 300 board, by the plain step), every
+        generation in the population series."""
+        self.start()
+        # Game: Start, One step forward, (One step back, greyed), Reset,
+        # Faster, Slower, Random seed, the two notices: the second checked.
+        self.choose_from_menu(2, ["Down"] * 8 + ["Return"])
+        # 200 ms to 50 ms, then 2, 4, ... 65,536 generations a tick, and on.
+        self.key(*(["plus", "equal", "KP_Add"] * 8))
+        # File: New game, Load game from file, (Recent files and Reopen last
+        # board, greyed), Examples; Methuselahs, its second.
+        self.choose_from_menu(0, ["Down"] * 3 + ["Right"] + ["Down"] * 3 + ["Right", "Down", "Return"])
+        wait_for("the acorn", lambda: self.caption(self.window) == "Tessaly - [Acorn]")
+        started = time.monotonic()
+        notice = self.open_window("space")
+        took = time.monotonic() - started
+        self.assertEqual(self.caption(notice), "Information")
+        self.focus(notice)
+        self.key("Return")
+        self.wait_until_closed(notice, "the notice")
+        self.focus(self.window)
+        rows = self.save_population_csv("acorn")
+        self.assertEqual(rows[-1].split(",")[0], "5208", f"the notice came after {took:.1f} s")
+        self.assertEqual([int(row.split(",")[0]) for row in rows], list(range(5209)))
+
+    def test_space_at_4096_full_speed(self):
+        """A 4096 x 4096 soup at the fastest setting keeps the processor
+        busy, and Space pauses it at once: the program's processor time
+        stops growing, and its menus open."""
+        rows = 4096
+        table = str.maketrans("01", ".O")
+        generator = random.Random(4096)
+        with open(self.path("soup.cells"), "w") as file:
+            file.write("!Name: soup\n")
+            for _ in range(rows):
+                file.write(f"{generator.getrandbits(4096):04096b}".translate(table) + "\n")
+        log = open(self.log_path, "w")
+        self.program = subprocess.Popen([PROGRAM, "soup.cells"], cwd=self.folder, env=self.env,
+                                        stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.window = wait_for("the main window", lambda: next(
+            (w for w in self.program_windows() if self.caption(w) == "Tessaly - [soup.cells]"), None), timeout=120)
+        self.focus(self.window)
+        self.key(*(["plus"] * 24))
+        self.key("space")
+        time.sleep(3)
+        before = self.cpu_seconds()
+        time.sleep(2)
+        running = self.cpu_seconds() - before
+        self.assertGreater(running, 1.0, "the run keeps a core busy")
+        self.key("space")
+        time.sleep(1)
+        before = self.cpu_seconds()
+        time.sleep(2)
+        paused = self.cpu_seconds() - before
+        self.assertLess(paused, 0.2, f"paused, the program still used {paused:.2f} s of processor time in 2 s")
+        # The menus open.
+        titles = self.menu_titles(top=self.window_position())
+        self.assertGreaterEqual(len(titles), 4)
+        before_menu = self.program_windows()
+        run("xdotool", "mousemove", str(titles[2][0]), str(titles[2][1]), "click", "1")
+        menu = self.wait_for_new_window(before_menu)
+        self.key("Escape")
+        self.wait_until_closed(menu, "the menu")
+        self.expect_running()
+
+    def window_position(self):
+        out = run("xdotool", "getwindowgeometry", "--shell", self.window)
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields["X"]), int(fields["Y"])
 
 
 def main():
