@@ -938,20 +938,7 @@ class Scenarios(Session):
         for n in range(1, 4):
             self.key("Return")
             self.expect_board(expected[n])
-        chart = self.open_window("p")
-        self.assertEqual(self.caption(chart), "Population")
-        width, height = self.size(chart)
-        before = self.program_windows()
-        # The button sits in the window's lower right corner.
-        run("xdotool", "mousemove", "--window", chart, str(width - 30), str(height - 15), "click", "1")
-        dialog = self.wait_for_new_window(before)
-        self.focus(dialog)
-        self.enter_name(self.path("blinker"))
-        self.key("Return")
-        self.wait_until_closed(dialog, "the file dialog")
-        target = self.path("blinker.csv")
-        wait_for("the CSV file", lambda: os.path.exists(target))
-        with open(target, "rb") as file:
+        with open(self.save_population_csv("blinker"), "rb") as file:
             self.assertEqual(file.read(), b"generation,alive,births,deaths,changes\n"
                                           b"0,3,0,0,0\n1,3,2,2,4\n2,3,2,2,4\n3,3,2,2,4\n")
 
@@ -1140,12 +1127,13 @@ class Scenarios(Session):
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def save_population_csv(self, name):
-        """The population window's series, saved through its button: the
-        rows of the CSV file after its header."""
+        """Opens the population window with P and saves its series through
+        its button and the real dialog: the path of the CSV file written."""
         chart = self.open_window("p")
         self.assertEqual(self.caption(chart), "Population")
         width, height = self.size(chart)
         before = self.program_windows()
+        # The button sits in the window's lower right corner.
         run("xdotool", "mousemove", "--window", chart, str(width - 30), str(height - 15), "click", "1")
         dialog = self.wait_for_new_window(before)
         self.focus(dialog)
@@ -1154,8 +1142,7 @@ class Scenarios(Session):
         self.wait_until_closed(dialog, "the file dialog")
         target = self.path(name + ".csv")
         wait_for("the CSV file", lambda: os.path.exists(target))
-        with open(target) as file:
-            return file.read().splitlines()[1:]
+        return target
 
     def test_fastest_acorn(self):
         """+ pressed past the top of the speed: File > Examples > Acorn runs
@@ -1180,7 +1167,8 @@ class Scenarios(Session):
         self.key("Return")
         self.wait_until_closed(notice, "the notice")
         self.focus(self.window)
-        rows = self.save_population_csv("acorn")
+        with open(self.save_population_csv("acorn")) as file:
+            rows = file.read().splitlines()[1:]
         self.assertEqual(rows[-1].split(",")[0], "5208", f"the notice came after {took:.1f} s")
         self.assertEqual([int(row.split(",")[0]) for row in rows], list(range(5209)))
 
