@@ -282,13 +282,19 @@ void TestRunController::manyGenerationsStopExactly()
     run.setGenerationsPerTick(generations);
     run.setNotifyStable(stable);
     run.setNotifyRepeat(repeat);
+    // The generation the windows were last told of.
+    int shown = 0;
+    int boards = 0;
+    connect(&simulation, &Simulation::boardChanged, this, [&] {
+        shown = simulation.state().statistics.steps;
+        ++boards;
+    });
     QStringList told;
     int shownAtNotice = -1;
     connect(&run, &RunController::notice, this, [&](const QString &text) {
         told << text;
-        shownAtNotice = simulation.state().statistics.steps;
+        shownAtNotice = shown;
     });
-    QSignalSpy boards(&simulation, &Simulation::boardChanged);
     run.toggleRun();
     const int limit = 300;
     int ticks = 0;
@@ -307,12 +313,13 @@ void TestRunController::manyGenerationsStopExactly()
         QVERIFY(run.isRunning());
         QVERIFY(steps >= limit);
     }
+    QCOMPARE(shown, steps);
     QVERIFY(simulation.state().current == Reference(rows, side, left, top, steps));
     // Every generation is in the population series.
     QCOMPARE(simulation.series().Newest().generation, std::uint64_t(steps));
     QCOMPARE(simulation.series().Size(), std::size_t(steps) + 1);
     // The board is shown once a tick, not once a generation.
-    QVERIFY2(boards.size() <= ticks, qPrintable(QString("%1 paints in %2 ticks").arg(boards.size()).arg(ticks)));
+    QVERIFY2(boards <= ticks, qPrintable(QString("%1 paints in %2 ticks").arg(boards).arg(ticks)));
 }
 
 void TestRunController::commandsMidTick_data()
@@ -361,14 +368,19 @@ void TestRunController::commandsMidTick()
     run.setGenerationsPerTick(64);
     run.setSliceLength(0); // one generation, then the window's events
     run.setNotifyStable(false);
+    int shown = 0; // the generation the windows were last told of
+    connect(&simulation, &Simulation::statisticsChanged, this,
+            [&] { shown = simulation.state().statistics.steps; });
     run.toggleRun();
     run.tick();
     QVERIFY(run.ticking());
     QCOMPARE(simulation.state().statistics.steps, 1);
+    QCOMPARE(shown, 0); // not before the tick ends
     command(simulation, run);
     FinishTick(run);
     QCOMPARE(run.isRunning(), running);
     QCOMPARE(simulation.state().statistics.steps, steps);
+    QCOMPARE(shown, steps);
     QVERIFY(simulation.state().current == board());
 }
 
