@@ -26,7 +26,17 @@ against a bare Qt window (bench/barewindow.cpp) in one virtual X server.
            from the board copied (Ctrl+C) after Pause and the program's own
            headless run.
 
-Needs Xvfb, xdotool, ImageMagick's import and (for --large) xclip.
+--fast     the fastest setting (+ pressed until it goes no further): the
+           Acorn and R-pentomino examples from Start to the notice of their
+           first repeat ("Notify about repeating states" checked); Seeds
+           soups of 1024 x 1024 with the statistics window open and of
+           4096 x 4096 with the statistics and population windows open,
+           for 20 s each: the generations a second reached, against the
+           program's own headless run of as many generations timed side by
+           side, and the peak resident memory.
+
+Needs Xvfb, xdotool, ImageMagick's import and (for --large and --fast)
+xclip.
 """
 
 import os
@@ -308,7 +318,7 @@ def peak_resident(pid):
     return status_mib(pid, "VmHWM")
 
 
-def large_case(build, desktop, side, windows, seconds):
+def large_case(build, desktop, side, windows, seconds, fastest=False):
     pattern = large_soup_file(desktop.folder, side)
     program = desktop.start(os.path.join(build, "app", "tessaly"), pattern)
     try:
@@ -325,10 +335,13 @@ def large_case(build, desktop, side, windows, seconds):
             raise RuntimeError(f"{side}: the board area never showed")
         desktop.click(origin, SLIDER_AT)
         desktop.xdotool("key", "Home")
+        if fastest:
+            desktop.xdotool("key", *(["plus"] * 20))
         started = time.monotonic()
         desktop.xdotool("key", "space")
-        if windows:
+        if "statistics" in windows:
             desktop.click(origin, CHART_AT)
+        if "population" in windows:
             desktop.xdotool("key", "p")
         time.sleep(1)
         cpu, begin = process_time(program.pid), time.monotonic()
@@ -351,8 +364,12 @@ def large_case(build, desktop, side, windows, seconds):
                 break
         due = (paused - started) / 0.05
         generation = None
+        most = int(due) + 50
+        if fastest:
+            # At most the rate the headless run reaches on every core.
+            most = int(headless_rate(build, desktop, pattern, 200) * (paused - started) * 1.2) + 50
         table = desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations",
-                            str(int(due) + 50), "--csv", "-", pattern)
+                            str(most), "--csv", "-", pattern)
         alive = copied.count("o") and sum(int(run[:-1] or "1") for run in re.findall(r"\d*o", rle_body(copied).split("\n", 1)[-1]))
         for line in table.splitlines()[1:]:
             fields = line.split(",")
@@ -364,7 +381,7 @@ def large_case(build, desktop, side, windows, seconds):
                     if rle_body(saved.read()) == rle_body(copied):
                         generation = int(fields[0])
                         break
-        return 100 * cpu / elapsed, peak, generation, due
+        return 100 * cpu / elapsed, peak, generation, due, paused - started
     finally:
         program.terminate()
         program.wait()
@@ -373,13 +390,93 @@ def large_case(build, desktop, side, windows, seconds):
 def large(build, desktop, seconds=20):
     print(f"Seeds soups at 50 ms for {seconds} s, shown at the scale that fits; CPU as a share of one core:")
     print(f"{'case':44} {'CPU':>8} {'peak RSS':>11} {'generations':>12} {'due':>6} {'share':>6} {'per s':>6}")
-    for side, windows in ((1024, False), (4096, True)):
-        cpu, peak, generation, due = large_case(build, desktop, side, windows, seconds)
+    for side, windows in ((1024, ()), (4096, ("statistics", "population"))):
+        cpu, peak, generation, due, _ = large_case(build, desktop, side, windows, seconds)
         name = f"{side} x {side}" + (", statistics and population open" if windows else "")
         done = "?" if generation is None else str(generation)
         share = "?" if generation is None else f"{100 * generation / due:.0f} %"
         rate = "?" if generation is None else f"{generation / due * 20:.1f}"
         print(f"{name:44} {cpu:6.1f} % {peak:7.1f} MiB {done:>12} {due:6.0f} {share:>6} {rate:>6}", flush=True)
+
+
+def headless_rate(build, desktop, pattern, generations):
+    """The generations a second of the program's headless run of
+    `pattern` on every core: the time for `generations` less that for one
+    (reading the file), best of three."""
+    def best(count):
+        times = []
+        for _ in range(3):
+            begin = time.monotonic()
+            desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations", str(count), pattern)
+            times.append(time.monotonic() - begin)
+        return min(times)
+    return (generations - 1) / max(best(generations) - best(1), 1e-6)
+
+
+def choose_from_menu(desktop, origin, title, keys):
+    """Opens the menu bar's `title`-th menu (from 0) with a click on its
+    title, found as a group of dark pixels in the band above the client
+    area, and presses `keys` in it."""
+    width, pixels = desktop.screenshot()
+    left, client = origin[0] - BOARD_AT[0], origin[1] - BOARD_AT[1]
+    dark = [x for x in range(left, left + 400)
+            if any(min(pixels[((y * width) + x) * 3:][:3]) < 100 for y in range(client - 18, client - 3))]
+    starts = [x for i, x in enumerate(dark) if i == 0 or x - dark[i - 1] > 6]
+    desktop.xdotool("mousemove", str(starts[title] + 6), str(client - 10), "click", "1")
+    time.sleep(0.5)
+    desktop.xdotool("key", "--delay", "50", *keys)
+    time.sleep(0.3)
+
+
+def example_to_notice(build, desktop, name, runs=3):
+    """Seconds from Start to the repeat notice of an example at the
+    fastest setting, best of `runs`."""
+    example = os.path.join(build, "..", "examples", name)
+    best = None
+    for _ in range(runs):
+        program = desktop.start(os.path.join(build, "app", "tessaly"), os.path.abspath(example))
+        try:
+            window = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.pid)).split()[0]
+            desktop.xdotool("windowfocus", "--sync", window)
+            origin = None
+            deadline = time.monotonic() + 20
+            while origin is None and time.monotonic() < deadline:
+                width, pixels = desktop.screenshot()
+                at = pixels.find(GRID * 300)
+                origin = None if at < 0 else divmod(at // 3, width)[::-1]
+            # Game: Start, One step forward, Reset, Faster, Slower, Random
+            # seed and the two notices (One step back is greyed).
+            choose_from_menu(desktop, origin, 2, ["Down"] * 8 + ["Return"])
+            desktop.xdotool("key", *(["plus"] * 20))
+            time.sleep(0.5)
+            started = time.monotonic()
+            desktop.xdotool("key", "space")
+            while len(desktop.xdotool("search", "--onlyvisible", "--pid", str(program.pid)).split()) < 2:
+                if time.monotonic() - started > 120:
+                    raise RuntimeError(f"{name}: no notice in 120 s")
+                time.sleep(0.01)
+            took = time.monotonic() - started
+            best = took if best is None else min(best, took)
+        finally:
+            program.terminate()
+            program.wait()
+    return best
+
+
+def fast(build, desktop, seconds=20):
+    print("The fastest setting (50 ms, 65,536 generations a tick):")
+    for name, goal in (("acorn.rle", 2.0), ("r-pentomino.rle", 1.0)):
+        took = example_to_notice(build, desktop, name)
+        print(f"{name:20} Start to the repeat notice {took:6.2f} s (best of 3; goal at most {goal:.0f} s)", flush=True)
+    print(f"{'soup, Seeds':44} {'CPU':>8} {'peak RSS':>11} {'per s':>8} {'headless':>9} {'share':>6}")
+    for side, windows in ((1024, ("statistics",)), (4096, ("statistics", "population"))):
+        cpu, peak, generation, _, elapsed = large_case(build, desktop, side, windows, seconds, fastest=True)
+        name = f"{side} x {side}" + (", statistics and population open" if windows else ", statistics open")
+        reference = headless_rate(build, desktop, large_soup_file(desktop.folder, side), 2000 if side == 1024 else 300)
+        rate = None if generation is None else generation / elapsed
+        shown = "?" if rate is None else f"{rate:8.0f}"
+        share = "?" if rate is None else f"{100 * rate / reference:.0f} %"
+        print(f"{name:44} {cpu:6.1f} % {peak:7.1f} MiB {shown:>8} {reference:9.0f} {share:>6}", flush=True)
 
 
 def main():
@@ -395,6 +492,8 @@ def main():
             running(build, desktop, CASES, 20)
         if "--large" in arguments:
             large(build, desktop)
+        if "--fast" in arguments:
+            fast(build, desktop)
         if "--soak" in arguments:
             seconds = int(arguments[arguments.index("--soak") + 1])
             running(build, desktop, CASES[:1], seconds, rounds=1, floor=False)
