@@ -160,9 +160,9 @@ void TestWorlds::largerPatternAsks_data()
     QTest::newRow("paste, Yes") << true << true;
 }
 
-// A pattern larger than the board: the question, then either nothing
-// changes but the error, or the board grows to hold it, one step with the
-// load.
+// A pattern larger than the board: the question, asked with the run paused,
+// then either nothing changes but the error and the run goes on, or the
+// board grows to hold it, one step with the load.
 void TestWorlds::largerPatternAsks()
 {
     QFETCH(bool, paste);
@@ -170,6 +170,8 @@ void TestWorlds::largerPatternAsks()
     Program program;
     const QByteArray rle = "#N wide\nx = 120, y = 80\no118bo79$o118bo!\n";
     program.answers = {yes};
+    Trigger("notifyStableAction");
+    Trigger("startAction");
     if (paste) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(rle));
         Trigger("pasteAction");
@@ -182,6 +184,9 @@ void TestWorlds::largerPatternAsks()
     QCOMPARE(program.questions.size(), 1u);
     QCOMPARE(program.questions[0].text,
              QString("The pattern is 120 × 80 cells; the board holds 60 × 60. Enlarge the board to 120 × 80?"));
+    QCOMPARE(Run().isRunning(), !yes);
+    if (yes)
+        QVERIFY(!program.timerRanDuringMessage); // paused for the question
     if (!yes) {
         QCOMPARE(Model().topology(), Topology{});
         QCOMPARE(program.messages.size(), 1u);
