@@ -53,6 +53,7 @@ private slots:
     void commandsMidTick_data();
     void commandsMidTick();
     void stepBackAfterManyGenerations();
+    void singleStepIsOneGeneration();
     void fasterAndSlower();
     void intervalTexts_data();
     void intervalTexts();
@@ -400,6 +401,29 @@ void TestRunController::stepBackAfterManyGenerations()
     RunCommand(run.pausing([&] { simulation.stepBack(); }));
     QCOMPARE(simulation.state().statistics.steps, 63);
     QVERIFY(simulation.state().current == Reference(rPentomino, 40, 18, 18, 63));
+}
+
+// One step forward is one generation, however many a tick computes.
+void TestRunController::singleStepIsOneGeneration()
+{
+    Simulation simulation;
+    simulation.startWith({Reference("xxx", 20, 6, 6, 0), std::nullopt, std::nullopt}, "blinker.life");
+    RunController run(simulation);
+    run.setInterval(1000);
+    run.setGenerationsPerTick(64);
+    run.stepOnce();
+    run.tick();
+    FinishTick(run);
+    QCOMPARE(simulation.state().statistics.steps, 1);
+    QVERIFY(!run.isRunning());
+    run.toggleRun();
+    run.tick();
+    FinishTick(run);
+    run.stepOnce(); // while running: the next tick brings one more
+    run.tick();
+    FinishTick(run);
+    QCOMPARE(simulation.state().statistics.steps, 66);
+    QVERIFY(!run.isRunning());
 }
 
 // Faster moves the slider to 50 ms, then doubles the generations a tick up
