@@ -515,7 +515,9 @@ void MainWindow::fitClient()
             panels += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 6;
     panels = std::max(panels, statusArea->minimumSizeHint().width());
     const QSize smallest(std::max(startUpClient_.width(), panels), startUpClient_.height());
-    if (startUpSize) {
+    if (startUpSize && topology == Topology{} && !intervalWidened_) {
+        client_->setFixedSize(startUpClient_);
+    } else if (startUpSize) {
         client_->setFixedSize(smallest);
     } else {
         client_->setMinimumSize(smallest);
@@ -614,6 +616,7 @@ void MainWindow::showInterval()
         const int width = PanelWidth(panel, IntervalText(1000, RunController::MostGenerations, 99'999'999));
         if (panel->minimumWidth() < width) {
             panel->setMinimumWidth(width);
+            intervalWidened_ = true;
             fitClient();
         }
     }

@@ -166,4 +166,5 @@ private:
     QWidget *client_;
     QSize startUpClient_;   // the client area's fixed size at 60 x 60
     int coordinatesWidth_ = 0; // the coordinates panel's at 60 x 60
+    bool intervalWidened_ = false; // the interval panel holds the longest texts
 };
