@@ -63,6 +63,8 @@ private slots:
     void undoStaysWithinBudgetAcrossSizes();
     void generationAfterAnEdit_data();
     void generationAfterAnEdit();
+    void commandsAfterUntoldGenerations_data();
+    void commandsAfterUntoldGenerations();
 };
 
 void TestSimulation::startUp()
@@ -563,6 +565,64 @@ void TestSimulation::undoStaysWithinBudgetAcrossSizes()
     QCOMPARE(simulation.topology().width, 4096);
     simulation.undo();
     QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 8, 1)), QString("xxxxxxx."));
+}
+
+void TestSimulation::commandsAfterUntoldGenerations_data()
+{
+    using Command = std::function<void(Simulation &)>;
+    QTest::addColumn<Command>("command");
+    QTest::newRow("step back") << Command([](Simulation &model) { model.stepBack(); });
+    QTest::newRow("undo") << Command([](Simulation &model) { model.undo(); });
+    QTest::newRow("draw") << Command([](Simulation &model) { model.toggleCell(3, 3); });
+    QTest::newRow("stroke") << Command([](Simulation &model) {
+        model.beginStroke(2, 2);
+        model.step();
+        model.continueStroke(4, 2);
+        model.finishStroke();
+    });
+    QTest::newRow("random seed") << Command([](Simulation &model) { model.randomSeed(); });
+    QTest::newRow("reset") << Command([](Simulation &model) { model.reset(); });
+    QTest::newRow("new game, undone") << Command([](Simulation &model) {
+        model.newGame();
+        model.undo();
+    });
+    QTest::newRow("rule, undone") << Command([](Simulation &model) {
+        model.setRule(ParseRule("B36/S23"));
+        model.undo();
+    });
+    QTest::newRow("board size") << Command([](Simulation &model) { model.setTopology({70, 50, false}); });
+    QTest::newRow("start with a pattern") << Command([](Simulation &model) {
+        model.startWith({GridFromText("xxx", 5, 5), std::nullopt, std::nullopt}, "blinker.rle");
+    });
+}
+
+// Generations computed but not yet told to the windows (a tick still
+// going) are the board every command works on, as if each had been told.
+void TestSimulation::commandsAfterUntoldGenerations()
+{
+    using Command = std::function<void(Simulation &)>;
+    QFETCH(Command, command);
+    Simulation untold;
+    Simulation told;
+    for (Simulation *simulation : {&untold, &told}) {
+        Start(*simulation, ".xx/xx./.x.", 28, 28);
+        simulation->toggleCell(0, 0); // a step to undo
+        simulation->rememberStartPattern();
+    }
+    for (int i = 0; i < 5; ++i) {
+        untold.advance();
+        told.step();
+    }
+    command(untold);
+    command(told);
+    QCOMPARE(Observed(untold), Observed(told));
+    QVERIFY(untold.state().current == told.state().current);
+    // And the generation after it.
+    untold.advance();
+    untold.publish();
+    told.step();
+    QCOMPARE(Observed(untold), Observed(told));
+    QVERIFY(untold.state().current == told.state().current);
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)
