@@ -1,5 +1,7 @@
 #include "engine/bitboard.h"
 
+#include "engine/workers.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -157,11 +159,6 @@ inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1
 
 } // namespace
 
-BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap)
-    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode), wrap_(wrap)
-{
-}
-
 // Compiled for the processor's widest vector instructions (and its popcnt),
 // chosen when the program starts: the package runs on any x86-64.
 #if defined(__x86_64__) && !defined(__clang__)
@@ -174,11 +171,7 @@ namespace {
 
 using Terms = std::array<std::uint64_t, 9>;
 
-// The next state of `count` words of cells from their count bits.
-struct Counted {
-    std::uint32_t births = 0, deaths = 0, alive = 0;
-};
-
+// The next state of the cells of a word from their count bits.
 inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::uint64_t cell, const CountBits &c)
 {
     const std::uint64_t b01 = c.b0 & c.b1;
@@ -213,123 +206,285 @@ inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const
     }
 }
 
-// Every row of the board, from the padded copy of its cells: `padded` holds
-// height + 2 rows of stride + 2 words, the row above the first and below
-// the last included. Each row's next state is computed into `next`, then
-// counted and stored (the last word without the cells past the width).
-template <bool Eight>
-TESSALY_CLONES void StepRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded, int height,
-                             int stride, std::uint64_t lastMask, std::uint64_t *next, std::uint64_t *board,
-                             Counted &counted)
+
+// Each word of the board is mixed with its place and the results are added
+// up, so that any band of rows can be hashed on its own and the sums of the
+// bands added; an odd multiplier and an xorshift are both one-to-one, so
+// boards that differ in one word differ in the sum. SplitMix64's finaliser
+// spreads the sum over every bit.
+constexpr std::uint64_t HashStep = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t HashMultiplier = 0xD6E8FEB86659FD93ULL;
+
+inline std::uint64_t WordHash(std::uint64_t word, std::uint64_t place)
+{
+    const std::uint64_t mixed = (word + place * HashStep) * HashMultiplier;
+    return mixed ^ (mixed >> 32);
+}
+
+std::uint64_t FinishHash(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// What a band of rows gives, in four words: its births, deaths and live
+// cells and its part of the hash.
+void PutResult(std::uint64_t *result, std::uint32_t born, std::uint32_t died, std::uint32_t live, std::uint64_t hash)
+{
+    result[0] = born;
+    result[1] = died;
+    result[2] = live;
+    result[3] = hash;
+}
+
+// A row as the step reads it, with a guard word on each side: ext[1..stride]
+// are the row's words; the guards hold the cells across the edges where the
+// board wraps (cell width - 1 left of cell 0, cell 0 right of cell
+// width - 1, inside the last word when the row does not fill it) and dead
+// cells where it does not. A null row is a row of dead cells.
+void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width, bool wrap)
 {
     const std::size_t extended = std::size_t(stride) + 2;
+    if (!row) {
+        std::fill(ext, ext + extended, 0);
+        return;
+    }
+    std::copy(row, row + stride, ext + 1);
+    ext[0] = 0;
+    ext[stride + 1] = 0;
+    if (wrap) {
+        const int lastBits = width - 64 * (stride - 1);
+        ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
+        const std::uint64_t cell0 = row[0] & 1;
+        if (lastBits < 64)
+            ext[stride] |= cell0 << lastBits;
+        else
+            ext[stride + 1] = cell0;
+    }
+}
+
+// The rows [first, last) of a board more than one word wide, stepped in
+// place: each row is copied with its guards into a ring of three before it
+// is overwritten, and the rows beyond the band's ends were copied before
+// any band started (`aboveFirst`, `belowLast`). Each row's next state is
+// computed into `next`, then counted, hashed and stored (the last word
+// without the cells past the width).
+template <bool Eight, bool Hashing>
+TESSALY_CLONES void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
+                                 int stride, bool wrap, int first, int last, const std::uint64_t *aboveFirst,
+                                 const std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
+                                 std::uint64_t *result)
+{
+    const int lastBits = width - 64 * (stride - 1);
+    const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
+    const std::size_t extended = std::size_t(stride) + 2;
+    std::uint64_t *slots[3] = {ring, ring + extended, ring + 2 * extended};
+    const std::uint64_t *above = aboveFirst;
+    std::uint64_t *middle = slots[0];
+    PadRow(board + std::size_t(first) * std::size_t(stride), middle, stride, width, wrap);
     std::uint32_t born = 0, died = 0, live = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *above = padded + std::size_t(y) * extended;
-        const std::uint64_t *middle = above + extended;
-        const std::uint64_t *below = middle + extended;
+    std::uint64_t hash = 0;
+    for (int y = first, slot = 1; y < last; ++y, slot = slot == 2 ? 0 : slot + 1) {
+        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
+        std::uint64_t *below = slots[slot];
+        if (y + 1 < last)
+            PadRow(out + stride, below, stride, width, wrap);
+        else
+            below = const_cast<std::uint64_t *>(belowLast);
         NextWords<Eight>(birth, survive, above, middle, below, stride, next);
         next[stride - 1] &= lastMask;
         const std::uint64_t *cells = middle + 1;
-        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
+        const std::uint64_t place = std::uint64_t(y) * std::uint64_t(stride);
         for (int i = 0; i < stride; ++i) {
             const std::uint64_t was = i + 1 < stride ? cells[i] : cells[i] & lastMask;
             born += static_cast<std::uint32_t>(std::popcount(next[i] & ~was));
             died += static_cast<std::uint32_t>(std::popcount(was & ~next[i]));
             live += static_cast<std::uint32_t>(std::popcount(next[i]));
+            if constexpr (Hashing)
+                hash += WordHash(next[i], place + std::uint64_t(i));
             out[i] = next[i];
         }
+        above = middle;
+        middle = below;
     }
-    counted.births += born;
-    counted.deaths += died;
-    counted.alive += live;
+    PutResult(result, born, died, live, hash);
 }
 
-// The same for rows of one word (boards up to 64 cells wide): computed,
-// counted and stored in one go, for the small boards the timer runs.
-template <bool Eight>
-TESSALY_CLONES void StepNarrowRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded,
-                                   int height, std::uint64_t lastMask, std::uint64_t *board, Counted &counted)
+// The same for rows of one word (boards up to 64 cells wide): the band's
+// words, with the one above and the one below, are copied into `column`
+// first, so that every row is computed the same way, straight into the
+// board, and counted after.
+template <bool Eight, bool Hashing>
+TESSALY_CLONES void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
+                                   int width, bool wrap, int first, int last, std::uint64_t aboveFirst,
+                                   std::uint64_t belowLast, std::uint64_t *column, std::uint64_t *result)
 {
-    constexpr std::size_t extended = 3;
-    std::uint32_t born = 0, died = 0, live = 0;
-    const Terms birthTerms = birth;
-    const Terms survivalTerms = survive;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *above = padded + std::size_t(y) * extended;
-        const std::uint64_t *middle = above + extended;
-        const std::uint64_t *below = middle + extended;
+    const std::uint64_t lastMask = width == 64 ? AllOnes : (std::uint64_t{1} << width) - 1;
+    const std::uint64_t wraps = wrap ? 1 : 0;
+    const int rows = last - first;
+    column[0] = aboveFirst;
+    std::copy(board + first, board + last, column + 1);
+    column[rows + 1] = belowLast;
+    const Terms birth = birthTerms;
+    const Terms survive = survivalTerms;
+    std::uint64_t *__restrict out = board + first;
+    const std::uint64_t *__restrict in = column;
+    const auto west = [&](std::uint64_t w) { return (w << 1) | ((w >> (width - 1)) & wraps); };
+    const auto east = [&](std::uint64_t w) { return (w >> 1) | ((w & wraps) << (width - 1)); };
+    for (int r = 0; r < rows; ++r) {
+        const std::uint64_t above = in[r], middle = in[r + 1], below = in[r + 2];
         const CountBits count = Eight
-            ? EightCellCount(SumsOf(West(above, 1), above[1], East(above, 1)),
-                             SumsOf(West(middle, 1), middle[1], East(middle, 1)),
-                             SumsOf(West(below, 1), below[1], East(below, 1)))
-            : FourCellCount(above[1], West(middle, 1), East(middle, 1), below[1]);
-        const std::uint64_t was = middle[1] & lastMask;
-        const std::uint64_t now = NextCells(birthTerms, survivalTerms, was, count) & lastMask;
+            ? EightCellCount(SumsOf(west(above), above, east(above)), SumsOf(west(middle), middle, east(middle)),
+                             SumsOf(west(below), below, east(below)))
+            : FourCellCount(above, west(middle), east(middle), below);
+        out[r] = NextCells(birth, survive, middle, count) & lastMask;
+    }
+    std::uint32_t born = 0, died = 0, live = 0;
+    std::uint64_t hash = 0;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint64_t was = in[r + 1], now = out[r];
         born += static_cast<std::uint32_t>(std::popcount(now & ~was));
         died += static_cast<std::uint32_t>(std::popcount(was & ~now));
         live += static_cast<std::uint32_t>(std::popcount(now));
-        board[y] = now;
+        if constexpr (Hashing)
+            hash += WordHash(now, std::uint64_t(first + r));
     }
-    counted = {born, died, live};
+    PutResult(result, born, died, live, hash);
+}
+
+// A step of one board, as the bands see it.
+struct StepJob {
+    const Terms *birth;
+    const Terms *survive;
+    bool eight;
+    bool wrap;
+    bool hashing;
+    std::uint64_t *board;
+    int width, height, stride;
+    int bands;
+    std::uint64_t *scratch;
+    std::size_t bandWords; // each band's part of scratch
+
+    // A band's part of scratch: its result, then, a line further, its rows.
+    std::uint64_t *Result(int band) const { return scratch + std::size_t(band) * bandWords; }
+    std::uint64_t *Area(int band) const { return scratch + std::size_t(band) * bandWords + 8; }
+
+    int First(int band) const { return int(std::int64_t(height) * band / bands); }
+    const std::uint64_t *Row(int y) const { return board + std::size_t(y) * std::size_t(stride); }
+    // The row above `y`, or null for the dead cells above a bounded board.
+    const std::uint64_t *Above(int y) const { return y > 0 ? Row(y - 1) : wrap ? Row(height - 1) : nullptr; }
+    const std::uint64_t *Below(int y) const { return y + 1 < height ? Row(y + 1) : wrap ? Row(0) : nullptr; }
+};
+
+// The rows beyond a band's ends as they are before any band overwrites
+// them: the guarded rows for a wide board, the words for a narrow one.
+void SaveBandEdges(const StepJob &job, int band)
+{
+    std::uint64_t *area = job.Area(band);
+    const int first = job.First(band);
+    const int last = job.First(band + 1);
+    if (job.stride == 1) {
+        area[0] = job.Above(first) ? *job.Above(first) : 0;
+        area[1] = job.Below(last - 1) ? *job.Below(last - 1) : 0;
+        return;
+    }
+    const std::size_t extended = std::size_t(job.stride) + 2;
+    PadRow(job.Above(first), area, job.stride, job.width, job.wrap);
+    PadRow(job.Below(last - 1), area + extended, job.stride, job.width, job.wrap);
+}
+
+template <bool Eight, bool Hashing>
+void StepBandAs(const StepJob &job, int band)
+{
+    std::uint64_t *area = job.Area(band);
+    const int first = job.First(band);
+    const int last = job.First(band + 1);
+    std::uint64_t *result = job.Result(band);
+    if (job.stride == 1) {
+        StepNarrowBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.wrap, first, last, area[0],
+                                       area[1], area + 2, result);
+        return;
+    }
+    const std::size_t extended = std::size_t(job.stride) + 2;
+    StepWideBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.stride, job.wrap, first, last,
+                                 area, area + extended, area + 2 * extended, area + 5 * extended, result);
+}
+
+void StepBand(void *context, int band)
+{
+    const StepJob &job = *static_cast<const StepJob *>(context);
+    if (job.eight)
+        job.hashing ? StepBandAs<true, true>(job, band) : StepBandAs<true, false>(job, band);
+    else
+        job.hashing ? StepBandAs<false, true>(job, band) : StepBandAs<false, false>(job, band);
 }
 
 } // namespace
 
+std::uint64_t HashOf(const BitBoard &board)
+{
+    std::uint64_t sum = 0;
+    const std::vector<std::uint64_t> &words = board.Words();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        sum += WordHash(words[i], i);
+    return FinishHash(sum);
+}
+
+BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap, int threads)
+    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode), wrap_(wrap),
+      threads_(std::clamp(threads, 0, MaxThreads))
+{
+}
+
+int BitStepper::ThreadsFor(int width, int height) const
+{
+    if (long(width) * long(height) < ThreadedCells)
+        return 1;
+    const int threads = threads_ > 0 ? threads_ : Workers::Cores();
+    return std::clamp(std::min(threads, height), 1, MaxThreads);
+}
+
 StepCounts BitStepper::Step(BitBoard &board) const
 {
-    const int width = board.Width();
-    const int height = board.Height();
+    return Step(board, nullptr);
+}
+
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t &hash) const
+{
+    return Step(board, &hash);
+}
+
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
+{
     const int stride = board.Stride();
-    const int lastBits = width - 64 * (stride - 1);
-    const std::uint64_t lastMask = lastBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lastBits) - 1;
-
-    // A copy of the cells with a guard word on each side of every row and a
-    // row above the first and below the last, so that every cell's
-    // neighbours are read the same way. The guards hold the cells across
-    // the edges where the board wraps (cell width - 1 left of cell 0, cell 0
-    // right of cell width - 1, inside the last word when the row does not
-    // fill it; the last row above the first, the first below the last) and
-    // dead cells where it does not.
+    const int bands = ThreadsFor(board.Width(), board.Height());
+    const int tallest = (board.Height() + bands - 1) / bands;
+    // Each band's part of the scratch starts on a line of its own: its result, then the
+    // two rows beyond its ends, and for a wide board a ring of three rows and
+    // the next row, for a narrow one its words and the two beyond.
     const std::size_t extended = std::size_t(stride) + 2;
-    const std::size_t needed = (std::size_t(height) + 2) * extended + std::size_t(stride);
-    if (scratch_.size() < needed)
-        scratch_.resize(needed);
-    std::uint64_t *padded = scratch_.data();
-    std::uint64_t *next = padded + (std::size_t(height) + 2) * extended;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *row = board.Row(y);
-        std::uint64_t *ext = padded + (std::size_t(y) + 1) * extended;
-        std::copy(row, row + stride, ext + 1);
-        ext[0] = 0;
-        ext[stride + 1] = 0;
-        if (wrap_) {
-            ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
-            const std::uint64_t cell0 = row[0] & 1;
-            if (lastBits < 64)
-                ext[stride] |= cell0 << lastBits;
-            else
-                ext[stride + 1] = cell0;
-        }
-    }
-    std::uint64_t *top = padded;
-    std::uint64_t *bottom = padded + (std::size_t(height) + 1) * extended;
-    if (wrap_) {
-        std::copy(bottom - extended, bottom, top);
-        std::copy(top + extended, top + 2 * extended, bottom);
-    } else {
-        std::fill(top, top + extended, 0);
-        std::fill(bottom, bottom + extended, 0);
-    }
+    const std::size_t rows = stride == 1 ? std::size_t(tallest) + 4 : 6 * extended;
+    const std::size_t bandWords = 8 + (rows + 7) / 8 * 8;
+    if (scratch_.size() < bandWords * std::size_t(bands))
+        scratch_.resize(bandWords * std::size_t(bands));
 
-    Counted counted;
-    if (stride == 1 && mode_ == EightCell)
-        StepNarrowRows<true>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
-    else if (stride == 1)
-        StepNarrowRows<false>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
-    else if (mode_ == EightCell)
-        StepRows<true>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
-    else
-        StepRows<false>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
-    return {counted.births, counted.deaths, counted.alive};
+    const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), board.Width(),
+                      board.Height(), stride, bands, scratch_.data(), bandWords};
+    for (int band = 0; band < bands; ++band)
+        SaveBandEdges(job, band);
+    Workers::Shared().Run(bands, StepBand, const_cast<StepJob *>(&job));
+
+    StepCounts counts{0, 0, 0};
+    std::uint64_t sum = 0;
+    for (int band = 0; band < bands; ++band) {
+        const std::uint64_t *result = job.Result(band);
+        counts.births += static_cast<std::uint32_t>(result[0]);
+        counts.deaths += static_cast<std::uint32_t>(result[1]);
+        counts.alive += static_cast<std::uint32_t>(result[2]);
+        sum += result[3];
+    }
+    if (hash)
+        *hash = FinishHash(sum);
+    return counts;
 }
