@@ -3,10 +3,9 @@
 // returns when every part is done.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -38,16 +37,17 @@ public:
     int Started();
 
 private:
-    void Serve(std::stop_token stop, int part);
+    void Serve(int part, std::uint64_t seen);
 
-    std::mutex running_;     // one task at a time
-    std::mutex mutex_;       // guards everything below
-    std::condition_variable_any wake_;
-    std::condition_variable finished_;
-    std::uint64_t round_ = 0; // counts the tasks handed out
+    std::mutex running_; // one task at a time, and the threads
+    std::vector<std::jthread> threads_;
+    // The task handed out, written before round_ counts it.
     Task task_ = nullptr;
     void *context_ = nullptr;
     int parts_ = 0;
-    int pending_ = 0; // parts handed to threads and not finished yet
-    std::vector<std::jthread> threads_;
+    bool stopping_ = false;
+    // Counts the tasks handed out; the threads wait for it to change.
+    std::atomic<std::uint64_t> round_ = 0;
+    // Threads that have not reported back on the task; the caller waits for 0.
+    std::atomic<int> pending_ = 0;
 };
