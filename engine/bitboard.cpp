@@ -159,12 +159,17 @@ inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1
 
 } // namespace
 
-// Compiled for the processor's widest vector instructions (and its popcnt),
-// chosen when the program starts: the package runs on any x86-64.
+// A band's step is compiled for the processor's widest vector instructions
+// (and its popcnt), chosen when the program starts: the package runs on any
+// x86-64. Where the processor also counts the bits of vectors (AVX-512
+// VPOPCNTDQ), a version that counts and hashes in vectors too is taken.
 #if defined(__x86_64__) && !defined(__clang__)
 #define TESSALY_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define TESSALY_VECTOR_COUNTS __attribute__((target("arch=x86-64-v4,avx512vpopcntdq")))
+#define TESSALY_INLINE inline __attribute__((always_inline))
 #else
 #define TESSALY_CLONES
+#define TESSALY_INLINE inline
 #endif
 
 namespace {
@@ -250,7 +255,8 @@ void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width,
         std::fill(ext, ext + extended, 0);
         return;
     }
-    std::copy(row, row + stride, ext + 1);
+    for (int i = 0; i < stride; ++i)
+        ext[i + 1] = row[i];
     ext[0] = 0;
     ext[stride + 1] = 0;
     if (wrap) {
@@ -271,7 +277,7 @@ void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width,
 // computed into `next`, then counted, hashed and stored (the last word
 // without the cells past the width).
 template <bool Eight, bool Hashing>
-TESSALY_CLONES void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
+TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
                                  int stride, bool wrap, int first, int last, const std::uint64_t *aboveFirst,
                                  const std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
                                  std::uint64_t *result)
@@ -297,14 +303,16 @@ TESSALY_CLONES void StepWideBand(const Terms &birth, const Terms &survive, std::
         const std::uint64_t *cells = middle + 1;
         const std::uint64_t place = std::uint64_t(y) * std::uint64_t(stride);
         for (int i = 0; i < stride; ++i) {
-            const std::uint64_t was = i + 1 < stride ? cells[i] : cells[i] & lastMask;
-            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~was));
-            died += static_cast<std::uint32_t>(std::popcount(was & ~next[i]));
+            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~cells[i]));
+            died += static_cast<std::uint32_t>(std::popcount(cells[i] & ~next[i]));
             live += static_cast<std::uint32_t>(std::popcount(next[i]));
             if constexpr (Hashing)
                 hash += WordHash(next[i], place + std::uint64_t(i));
             out[i] = next[i];
         }
+        // The guard cell a wrapping row holds past the width of its last
+        // word counted as a death.
+        died -= static_cast<std::uint32_t>(std::popcount(cells[stride - 1] & ~lastMask));
         above = middle;
         middle = below;
     }
@@ -316,7 +324,7 @@ TESSALY_CLONES void StepWideBand(const Terms &birth, const Terms &survive, std::
 // first, so that every row is computed the same way, straight into the
 // board, and counted after.
 template <bool Eight, bool Hashing>
-TESSALY_CLONES void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
+TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
                                    int width, bool wrap, int first, int last, std::uint64_t aboveFirst,
                                    std::uint64_t belowLast, std::uint64_t *column, std::uint64_t *result)
 {
@@ -395,7 +403,7 @@ void SaveBandEdges(const StepJob &job, int band)
 }
 
 template <bool Eight, bool Hashing>
-void StepBandAs(const StepJob &job, int band)
+TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
 {
     std::uint64_t *area = job.Area(band);
     const int first = job.First(band);
@@ -411,13 +419,41 @@ void StepBandAs(const StepJob &job, int band)
                                  area, area + extended, area + 2 * extended, area + 5 * extended, result);
 }
 
+template <bool Eight, bool Hashing>
+TESSALY_CLONES void StepBandOn(const StepJob &job, int band)
+{
+    StepBandAs<Eight, Hashing>(job, band);
+}
+
+#ifdef TESSALY_VECTOR_COUNTS
+template <bool Eight, bool Hashing>
+TESSALY_VECTOR_COUNTS void StepBandCountingInVectors(const StepJob &job, int band)
+{
+    StepBandAs<Eight, Hashing>(job, band);
+}
+
+const bool VectorCounts = __builtin_cpu_supports("x86-64-v4") && __builtin_cpu_supports("avx512vpopcntdq");
+#endif
+
+template <bool Eight, bool Hashing>
+void StepBandWith(const StepJob &job, int band)
+{
+#ifdef TESSALY_VECTOR_COUNTS
+    if (VectorCounts) {
+        StepBandCountingInVectors<Eight, Hashing>(job, band);
+        return;
+    }
+#endif
+    StepBandOn<Eight, Hashing>(job, band);
+}
+
 void StepBand(void *context, int band)
 {
     const StepJob &job = *static_cast<const StepJob *>(context);
     if (job.eight)
-        job.hashing ? StepBandAs<true, true>(job, band) : StepBandAs<true, false>(job, band);
+        job.hashing ? StepBandWith<true, true>(job, band) : StepBandWith<true, false>(job, band);
     else
-        job.hashing ? StepBandAs<false, true>(job, band) : StepBandAs<false, false>(job, band);
+        job.hashing ? StepBandWith<false, true>(job, band) : StepBandWith<false, false>(job, band);
 }
 
 } // namespace
