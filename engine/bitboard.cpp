@@ -456,6 +456,9 @@ void StepBand(void *context, int band)
         job.hashing ? StepBandWith<false, true>(job, band) : StepBandWith<false, false>(job, band);
 }
 
+constexpr int BandRows = 16;
+constexpr int BandsPerThread = 8;
+
 } // namespace
 
 std::uint64_t HashOf(const BitBoard &board)
@@ -494,11 +497,15 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t &hash) const
 StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
 {
     const int stride = board.Stride();
-    const int bands = ThreadsFor(board.Width(), board.Height());
+    const int threads = ThreadsFor(board.Width(), board.Height());
+    // Several bands a thread, of BandRows rows at least, so that a thread
+    // the system runs late leaves its share to the others.
+    const int bands = threads == 1 ? 1 : std::clamp(board.Height() / BandRows, threads, threads * BandsPerThread);
     const int tallest = (board.Height() + bands - 1) / bands;
-    // Each band's part of the scratch starts on a line of its own: its result, then the
-    // two rows beyond its ends, and for a wide board a ring of three rows and
-    // the next row, for a narrow one its words and the two beyond.
+    // Each band's part of the scratch starts on a line of its own: its
+    // result, then the two rows beyond its ends, and for a wide board a
+    // ring of three rows and the next row, for a narrow one its words and
+    // the two beyond.
     const std::size_t extended = std::size_t(stride) + 2;
     const std::size_t rows = stride == 1 ? std::size_t(tallest) + 4 : 6 * extended;
     const std::size_t bandWords = 8 + (rows + 7) / 8 * 8;
@@ -509,7 +516,7 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
                       board.Height(), stride, bands, scratch_.data(), bandWords};
     for (int band = 0; band < bands; ++band)
         SaveBandEdges(job, band);
-    Workers::Shared().Run(bands, StepBand, const_cast<StepJob *>(&job));
+    Workers::Shared().Run(threads, bands, StepBand, const_cast<StepJob *>(&job));
 
     StepCounts counts{0, 0, 0};
     std::uint64_t sum = 0;

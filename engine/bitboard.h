@@ -77,10 +77,10 @@ struct StepCounts {
 // a board that wraps, the neighbours of an edge cell lie across the
 // opposite edge.
 //
-// Boards of ThreadedCells cells or more are split into bands of rows, one
-// for each thread, on the threads of Workers::Shared(); smaller boards are
-// stepped on the calling thread alone. Either way the boards and counts are
-// the same.
+// Boards of ThreadedCells cells or more are cut into bands of rows, which
+// the calling thread and threads of Workers::Shared() step, each taking the
+// next band left; smaller boards are stepped on the calling thread alone.
+// Either way the boards and counts are the same.
 class BitStepper {
 public:
     static constexpr long ThreadedCells = 256 * 256;

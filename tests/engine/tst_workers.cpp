@@ -11,25 +11,28 @@
 
 namespace {
 
-// What the parts of a task saw: the parts run and the threads they ran on.
+// What the pieces of a task saw: the pieces run and the threads they ran on.
 struct Record {
     std::mutex mutex;
-    std::vector<int> parts;
+    std::vector<int> pieces;
     std::set<std::thread::id> threads;
 };
 
-void Note(void *context, int part)
+void Note(void *context, int piece)
 {
     auto &record = *static_cast<Record *>(context);
     std::lock_guard lock(record.mutex);
-    record.parts.push_back(part);
+    record.pieces.push_back(piece);
     record.threads.insert(std::this_thread::get_id());
 }
 
-void Count(void *context, int part)
+void Count(void *context, int piece)
 {
-    static_cast<std::atomic<long> *>(context)->fetch_add(part + 1);
+    static_cast<std::atomic<long> *>(context)->fetch_add(piece + 1);
 }
+
+// Threads and pieces of a task.
+using Task = QPair<int, int>;
 
 } // namespace
 
@@ -37,39 +40,40 @@ class TestWorkers : public QObject {
     Q_OBJECT
 
 private slots:
-    void partsRunOnceEach_data();
-    void partsRunOnceEach();
+    void piecesRunOnceEach_data();
+    void piecesRunOnceEach();
     void tasksFromSeveralThreads();
 };
 
-void TestWorkers::partsRunOnceEach_data()
+void TestWorkers::piecesRunOnceEach_data()
 {
-    QTest::addColumn<QList<int>>("tasks"); // the parts of each task, one after another
+    QTest::addColumn<QList<Task>>("tasks"); // one after another
     QTest::addColumn<int>("started");
-    QTest::newRow("one part: no thread") << QList<int>{1, 1} << 0;
-    QTest::newRow("two parts") << QList<int>{2} << 1;
-    QTest::newRow("threads started as more parts are asked for") << QList<int>{1, 2, 4, 3, 2} << 3;
-    QTest::newRow("more parts than cores") << QList<int>{9} << 8;
+    QTest::newRow("one thread: none started") << QList<Task>{{1, 1}, {1, 7}} << 0;
+    QTest::newRow("one piece: none started") << QList<Task>{{2, 1}} << 0;
+    QTest::newRow("two threads") << QList<Task>{{2, 16}} << 1;
+    QTest::newRow("threads started as more are asked for")
+        << QList<Task>{{1, 3}, {2, 5}, {4, 40}, {3, 2}, {2, 9}} << 3;
+    QTest::newRow("more threads than cores") << QList<Task>{{9, 9}} << 8;
 }
 
-// Every part runs once, part 0 on the calling thread and each other part
-// on a thread of its own; threads are started only when a task needs them
-// and kept for the next tasks.
-void TestWorkers::partsRunOnceEach()
+// Every piece runs once, on the calling thread or on no more threads than
+// were asked for; threads are started only when a task needs them and kept
+// for the next tasks.
+void TestWorkers::piecesRunOnceEach()
 {
-    QFETCH(QList<int>, tasks);
+    QFETCH(QList<Task>, tasks);
     QFETCH(int, started);
     Workers workers;
-    for (const int parts : tasks) {
+    for (const auto &[threads, pieces] : tasks) {
         Record record;
-        workers.Run(parts, Note, &record);
-        std::sort(record.parts.begin(), record.parts.end());
-        std::vector<int> expected(std::size_t(parts), 0);
-        for (int part = 0; part < parts; ++part)
-            expected[std::size_t(part)] = part;
-        QCOMPARE(record.parts, expected);
-        QCOMPARE(int(record.threads.size()), parts);
-        QVERIFY(record.threads.count(std::this_thread::get_id()) == 1);
+        workers.Run(threads, pieces, Note, &record);
+        std::sort(record.pieces.begin(), record.pieces.end());
+        std::vector<int> expected(std::size_t(pieces), 0);
+        for (int piece = 0; piece < pieces; ++piece)
+            expected[std::size_t(piece)] = piece;
+        QCOMPARE(record.pieces, expected);
+        QVERIFY(int(record.threads.size()) <= threads);
     }
     QCOMPARE(workers.Started(), started);
 }
@@ -84,10 +88,10 @@ void TestWorkers::tasksFromSeveralThreads()
         for (int caller = 0; caller < 3; ++caller)
             callers.emplace_back([&] {
                 for (int task = 0; task < 200; ++task)
-                    workers.Run(3, Count, &sum);
+                    workers.Run(3, 7, Count, &sum);
             });
     }
-    QCOMPARE(sum.load(), 3L * 200 * (1 + 2 + 3));
+    QCOMPARE(sum.load(), 3L * 200 * (1 + 2 + 3 + 4 + 5 + 6 + 7));
 }
 
 QTEST_APPLESS_MAIN(TestWorkers)
