@@ -80,19 +80,32 @@ constexpr std::uint64_t AllOnes = ~std::uint64_t{0};
 // The terms of BitStepper's sum of products for one table: the product of
 // the bits in m has the coefficient that is the exclusive or of the table's
 // values at every count whose bits lie within m.
-std::array<std::uint64_t, 9> TermsOf(const RuleTable &table, bool alive)
+// `count` is what the step adds up for a cell: its neighbours in the four-
+// cell neighbourhood; in the eight-cell one, the nine cells of its 3 x 3
+// square, itself included, so one more for a live cell (a count of 0 is
+// then never seen for a live cell, nor 9 for a dead one).
+std::array<std::uint64_t, 10> TermsOf(const RuleTable &table, bool alive, Neighbourhood mode)
 {
-    // The next state of a cell with n neighbours.
-    auto next = [&](int n) { return alive ? table[n] != 0 : table[n] == 1; };
-    std::array<std::uint64_t, 9> terms{};
+    const int self = alive && mode == EightCell ? 1 : 0;
+    // The next state of a cell whose count is c.
+    auto next = [&](int c) {
+        const int n = c - self;
+        if (n < 0 || n > 8)
+            return false;
+        return alive ? table[std::size_t(n)] != 0 : table[std::size_t(n)] == 1;
+    };
+    std::array<std::uint64_t, 10> terms{};
     for (int m = 0; m < 8; ++m) {
         bool coefficient = false;
         for (int n = 0; n < 8; ++n)
             if ((n & ~m) == 0)
                 coefficient ^= next(n);
-        terms[m] = coefficient ? AllOnes : 0;
+        terms[std::size_t(m)] = coefficient ? AllOnes : 0;
     }
-    terms[8] = next(8) != next(0) ? AllOnes : 0;
+    // 8 and 9 are the counts with b3 set, b1 and b2 clear.
+    const bool eight = next(8) != next(0);
+    terms[8] = eight ? AllOnes : 0;
+    terms[9] = (next(9) != next(1)) != eight ? AllOnes : 0;
     return terms;
 }
 
@@ -104,12 +117,12 @@ struct CountBits {
 
 // A table's value at every cell of a row, from the count's bits and their
 // products (b01 = b0 & b1, ...).
-inline std::uint64_t Apply(const std::array<std::uint64_t, 9> &t, std::uint64_t b0, std::uint64_t b1,
+inline std::uint64_t Apply(const std::array<std::uint64_t, 10> &t, std::uint64_t b0, std::uint64_t b1,
                            std::uint64_t b2, std::uint64_t b01, std::uint64_t b02, std::uint64_t b12,
-                           std::uint64_t b012, std::uint64_t b3)
+                           std::uint64_t b012, std::uint64_t b3, std::uint64_t b03)
 {
     return t[0] ^ (t[1] & b0) ^ (t[2] & b1) ^ (t[3] & b01) ^ (t[4] & b2) ^ (t[5] & b02)
-        ^ (t[6] & b12) ^ (t[7] & b012) ^ (t[8] & b3);
+        ^ (t[6] & b12) ^ (t[7] & b012) ^ (t[8] & b3) ^ (t[9] & b03);
 }
 
 // The four cells left, right, above and below: two full adders and a half
@@ -124,31 +137,18 @@ inline CountBits FourCellCount(std::uint64_t above, std::uint64_t west, std::uin
     return {sum ^ below, carry ^ carry2, carry & carry2, 0};
 }
 
-// A row's three cells x - 1, x, x + 1 (`ones`, `twos`), and the pair x - 1,
-// x + 1 without the middle one.
-struct RowSums {
-    std::uint64_t ones, twos, pairOnes, pairTwos;
-};
-
-inline RowSums SumsOf(std::uint64_t west, std::uint64_t row, std::uint64_t east)
+// The cells of a 3 x 3 square added up, from the sums of its three rows
+// (each 0 to 3: `ones` and `twos`): a full adder for the ones, then the
+// twos and the carry, 0 to 4 of them.
+inline CountBits NineCellCount(std::uint64_t aboveOnes, std::uint64_t aboveTwos, std::uint64_t ones,
+                               std::uint64_t twos, std::uint64_t belowOnes, std::uint64_t belowTwos)
 {
-    const std::uint64_t side = west ^ east;
-    const std::uint64_t both = west & east;
-    return {side ^ row, both | (side & row), side, both};
-}
-
-// The three cells above, the two beside and the three below: the ones of
-// the three sums, then their twos with the carry of the ones.
-inline CountBits EightCellCount(const RowSums &above, const RowSums &row, const RowSums &below)
-{
-    const std::uint64_t ones = above.ones ^ below.ones;
-    const std::uint64_t b0 = ones ^ row.pairOnes;
-    const std::uint64_t carry1 = (above.ones & below.ones) | (ones & row.pairOnes);
-    const std::uint64_t twos = above.twos ^ below.twos;
-    const std::uint64_t sum2 = twos ^ row.pairTwos;
-    const std::uint64_t carry2 = (above.twos & below.twos) | (twos & row.pairTwos);
-    const std::uint64_t carry3 = sum2 & carry1;
-    return {b0, sum2 ^ carry1, carry2 ^ carry3, carry2 & carry3};
+    const std::uint64_t b0 = aboveOnes ^ ones ^ belowOnes;
+    const std::uint64_t carry = (aboveOnes & ones) | (belowOnes & (aboveOnes ^ ones));
+    const std::uint64_t odd = aboveTwos ^ twos ^ belowTwos;
+    const std::uint64_t pairs = (aboveTwos & twos) | (belowTwos & (aboveTwos ^ twos));
+    const std::uint64_t carry2 = odd & carry;
+    return {b0, odd ^ carry, pairs ^ carry2, pairs & carry2};
 }
 
 // Word i of a row laid out with a guard word on each side (ext[0] and
@@ -156,6 +156,19 @@ inline CountBits EightCellCount(const RowSums &above, const RowSums &row, const 
 // (East).
 inline std::uint64_t West(const std::uint64_t *ext, int i) { return (ext[i] << 1) | (ext[i - 1] >> 63); }
 inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1) | (ext[i + 1] << 63); }
+
+// Each cell of a row laid out with its guard words added to its two
+// neighbours in the row: bit x of ones[i] and twos[i] hold the count of
+// cells x - 1, x and x + 1 of word i.
+inline void ThreeCellSums(const std::uint64_t *__restrict ext, int words, std::uint64_t *__restrict ones,
+                          std::uint64_t *__restrict twos)
+{
+    for (int i = 0; i < words; ++i) {
+        const std::uint64_t west = West(ext, i + 1), cell = ext[i + 1], east = East(ext, i + 1);
+        ones[i] = west ^ cell ^ east;
+        twos[i] = (west & cell) | (east & (west ^ cell));
+    }
+}
 
 } // namespace
 
@@ -174,7 +187,7 @@ inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1
 
 namespace {
 
-using Terms = std::array<std::uint64_t, 9>;
+using Terms = std::array<std::uint64_t, 10>;
 
 // The next state of the cells of a word from their count bits.
 inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::uint64_t cell, const CountBits &c)
@@ -183,34 +196,52 @@ inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::ui
     const std::uint64_t b02 = c.b0 & c.b2;
     const std::uint64_t b12 = c.b1 & c.b2;
     const std::uint64_t b012 = b01 & c.b2;
-    const std::uint64_t born = Apply(birth, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-    const std::uint64_t stays = Apply(survive, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+    const std::uint64_t b03 = c.b0 & c.b3;
+    const std::uint64_t born = Apply(birth, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3, b03);
+    const std::uint64_t stays = Apply(survive, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3, b03);
     return born ^ ((born ^ stays) & cell);
 }
 
-// Words [from, to) of a row's next state into `next`. `above`, `middle` and
-// `below` are the rows around it as laid out with their guard words (word i
-// at [i + 1]). A loop of plain logic, which the compiler turns into vector
+// A row as the step keeps it: its words with a guard word on each side,
+// then, in the eight-cell neighbourhood, the sums of its cells in threes
+// (ThreeCellSums).
+inline std::size_t SlotWords(int stride) { return 3 * std::size_t(stride) + 2; }
+
+// A row's next state into `next`, from the rows around it as kept in their
+// slots. A loop of plain logic, which the compiler turns into vector
 // instructions.
 template <bool Eight>
-inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *__restrict above,
-                      const std::uint64_t *__restrict middle, const std::uint64_t *__restrict below, int words,
+inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *above,
+                      const std::uint64_t *middle, const std::uint64_t *below, int words,
                       std::uint64_t *__restrict next)
 {
     // Copies, which the stores to `next` cannot change.
     const Terms birth = birthTerms;
     const Terms survive = survivalTerms;
-    for (int i = 0; i < words; ++i) {
-        const int e = i + 1;
-        const CountBits count = Eight
-            ? EightCellCount(SumsOf(West(above, e), above[e], East(above, e)),
-                             SumsOf(West(middle, e), middle[e], East(middle, e)),
-                             SumsOf(West(below, e), below[e], East(below, e)))
-            : FourCellCount(above[e], West(middle, e), East(middle, e), below[e]);
-        next[i] = NextCells(birth, survive, middle[e], count);
+    const std::uint64_t *__restrict cells = middle;
+    if constexpr (Eight) {
+        const std::size_t ones = std::size_t(words) + 2, twos = ones + std::size_t(words);
+        const std::uint64_t *__restrict aboveOnes = above + ones;
+        const std::uint64_t *__restrict aboveTwos = above + twos;
+        const std::uint64_t *__restrict middleOnes = middle + ones;
+        const std::uint64_t *__restrict middleTwos = middle + twos;
+        const std::uint64_t *__restrict belowOnes = below + ones;
+        const std::uint64_t *__restrict belowTwos = below + twos;
+        for (int i = 0; i < words; ++i) {
+            const CountBits count = NineCellCount(aboveOnes[i], aboveTwos[i], middleOnes[i], middleTwos[i],
+                                                  belowOnes[i], belowTwos[i]);
+            next[i] = NextCells(birth, survive, cells[i + 1], count);
+        }
+    } else {
+        const std::uint64_t *__restrict up = above;
+        const std::uint64_t *__restrict down = below;
+        for (int i = 0; i < words; ++i) {
+            const int e = i + 1;
+            const CountBits count = FourCellCount(up[e], West(cells, e), East(cells, e), down[e]);
+            next[i] = NextCells(birth, survive, cells[e], count);
+        }
     }
 }
-
 
 // Each word of the board is mixed with its place and the results are added
 // up, so that any band of rows can be hashed on its own and the sums of the
@@ -278,26 +309,36 @@ void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width,
 // without the cells past the width).
 template <bool Eight, bool Hashing>
 TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
-                                 int stride, bool wrap, int first, int last, const std::uint64_t *aboveFirst,
-                                 const std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
+                                 int stride, bool wrap, int first, int last, std::uint64_t *aboveFirst,
+                                 std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
                                  std::uint64_t *result)
 {
     const int lastBits = width - 64 * (stride - 1);
     const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
+    const std::size_t slotWords = SlotWords(stride);
     const std::size_t extended = std::size_t(stride) + 2;
-    std::uint64_t *slots[3] = {ring, ring + extended, ring + 2 * extended};
+    // A row copied into its slot, with its sums where they are used.
+    const auto keep = [&](const std::uint64_t *row, std::uint64_t *slot) {
+        if (row)
+            PadRow(row, slot, stride, width, wrap);
+        if constexpr (Eight)
+            ThreeCellSums(slot, stride, slot + extended, slot + extended + std::size_t(stride));
+    };
+    keep(nullptr, aboveFirst);
+    keep(nullptr, belowLast);
+    std::uint64_t *slots[3] = {ring, ring + slotWords, ring + 2 * slotWords};
     const std::uint64_t *above = aboveFirst;
     std::uint64_t *middle = slots[0];
-    PadRow(board + std::size_t(first) * std::size_t(stride), middle, stride, width, wrap);
+    keep(board + std::size_t(first) * std::size_t(stride), middle);
     std::uint32_t born = 0, died = 0, live = 0;
     std::uint64_t hash = 0;
     for (int y = first, slot = 1; y < last; ++y, slot = slot == 2 ? 0 : slot + 1) {
         std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
         std::uint64_t *below = slots[slot];
         if (y + 1 < last)
-            PadRow(out + stride, below, stride, width, wrap);
+            keep(out + stride, below);
         else
-            below = const_cast<std::uint64_t *>(belowLast);
+            below = belowLast;
         NextWords<Eight>(birth, survive, above, middle, below, stride, next);
         next[stride - 1] &= lastMask;
         const std::uint64_t *cells = middle + 1;
@@ -321,8 +362,9 @@ TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::
 
 // The same for rows of one word (boards up to 64 cells wide): the band's
 // words, with the one above and the one below, are copied into `column`
-// first, so that every row is computed the same way, straight into the
-// board, and counted after.
+// first (and their sums in threes after it, `rows` + 2 words each), so
+// that every row is computed the same way, straight into the board, and
+// counted after.
 template <bool Eight, bool Hashing>
 TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
                                    int width, bool wrap, int first, int last, std::uint64_t aboveFirst,
@@ -340,13 +382,23 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
     const std::uint64_t *__restrict in = column;
     const auto west = [&](std::uint64_t w) { return (w << 1) | ((w >> (width - 1)) & wraps); };
     const auto east = [&](std::uint64_t w) { return (w >> 1) | ((w & wraps) << (width - 1)); };
-    for (int r = 0; r < rows; ++r) {
-        const std::uint64_t above = in[r], middle = in[r + 1], below = in[r + 2];
-        const CountBits count = Eight
-            ? EightCellCount(SumsOf(west(above), above, east(above)), SumsOf(west(middle), middle, east(middle)),
-                             SumsOf(west(below), below, east(below)))
-            : FourCellCount(above, west(middle), east(middle), below);
-        out[r] = NextCells(birth, survive, middle, count) & lastMask;
+    if constexpr (Eight) {
+        std::uint64_t *__restrict ones = column + rows + 2;
+        std::uint64_t *__restrict twos = ones + rows + 2;
+        for (int r = 0; r < rows + 2; ++r) {
+            const std::uint64_t w = west(in[r]), cell = in[r], e = east(in[r]);
+            ones[r] = w ^ cell ^ e;
+            twos[r] = (w & cell) | (e & (w ^ cell));
+        }
+        for (int r = 0; r < rows; ++r) {
+            const CountBits count = NineCellCount(ones[r], twos[r], ones[r + 1], twos[r + 1], ones[r + 2], twos[r + 2]);
+            out[r] = NextCells(birth, survive, in[r + 1], count) & lastMask;
+        }
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            const CountBits count = FourCellCount(in[r], west(in[r + 1]), east(in[r + 1]), in[r + 2]);
+            out[r] = NextCells(birth, survive, in[r + 1], count) & lastMask;
+        }
     }
     std::uint32_t born = 0, died = 0, live = 0;
     std::uint64_t hash = 0;
@@ -397,9 +449,8 @@ void SaveBandEdges(const StepJob &job, int band)
         area[1] = job.Below(last - 1) ? *job.Below(last - 1) : 0;
         return;
     }
-    const std::size_t extended = std::size_t(job.stride) + 2;
     PadRow(job.Above(first), area, job.stride, job.width, job.wrap);
-    PadRow(job.Below(last - 1), area + extended, job.stride, job.width, job.wrap);
+    PadRow(job.Below(last - 1), area + SlotWords(job.stride), job.stride, job.width, job.wrap);
 }
 
 template <bool Eight, bool Hashing>
@@ -414,9 +465,9 @@ TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
                                        area[1], area + 2, result);
         return;
     }
-    const std::size_t extended = std::size_t(job.stride) + 2;
+    const std::size_t slot = SlotWords(job.stride);
     StepWideBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.stride, job.wrap, first, last,
-                                 area, area + extended, area + 2 * extended, area + 5 * extended, result);
+                                 area, area + slot, area + 2 * slot, area + 5 * slot, result);
 }
 
 template <bool Eight, bool Hashing>
@@ -471,7 +522,7 @@ std::uint64_t HashOf(const BitBoard &board)
 }
 
 BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap, int threads)
-    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode), wrap_(wrap),
+    : birth_(TermsOf(birth, false, mode)), survive_(TermsOf(survive, true, mode)), mode_(mode), wrap_(wrap),
       threads_(std::clamp(threads, 0, MaxThreads))
 {
 }
@@ -505,9 +556,8 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
     // Each band's part of the scratch starts on a line of its own: its
     // result, then the two rows beyond its ends, and for a wide board a
     // ring of three rows and the next row, for a narrow one its words and
-    // the two beyond.
-    const std::size_t extended = std::size_t(stride) + 2;
-    const std::size_t rows = stride == 1 ? std::size_t(tallest) + 4 : 6 * extended;
+    // the two beyond, and their sums.
+    const std::size_t rows = stride == 1 ? 2 + 3 * (std::size_t(tallest) + 2) : 5 * SlotWords(stride) + std::size_t(stride);
     const std::size_t bandWords = 8 + (rows + 7) / 8 * 8;
     if (scratch_.size() < bandWords * std::size_t(bands))
         scratch_.resize(bandWords * std::size_t(bands));

@@ -106,11 +106,13 @@ private:
 
     // A function of the count's bits, written as an exclusive or of products:
     // terms[0] ^ (terms[1] & b0) ^ (terms[2] & b1) ^ (terms[3] & b0 & b1)
-    // ^ (terms[4] & b2) ^ ... ^ (terms[7] & b0 & b1 & b2) ^ (terms[8] & b3),
-    // each term all ones or all zeros. Counts 0..7 use bits b0..b2; the count
-    // 8 is the only one with b3 set, so terms[8] turns the value for 0 into
-    // the value for 8.
-    using Terms = std::array<std::uint64_t, 9>;
+    // ^ (terms[4] & b2) ^ ... ^ (terms[7] & b0 & b1 & b2) ^ (terms[8] & b3)
+    // ^ (terms[9] & b0 & b3), each term all ones or all zeros. Counts 0..7
+    // use bits b0..b2; 8 and 9 are the only ones with b3 set, so terms[8]
+    // turns the value for 0 into the value for 8 and terms[9] that for 1
+    // into that for 9. In the eight-cell neighbourhood the count is that of
+    // the cell's 3 x 3 square, itself included.
+    using Terms = std::array<std::uint64_t, 10>;
 
     Terms birth_{};
     Terms survive_{};

@@ -79,6 +79,7 @@ void Workers::Work(std::uint32_t round)
     for (int piece = Take(round); piece >= 0; piece = Take(round)) {
         task_(context_, piece);
         done_.fetch_add(1, std::memory_order_acq_rel);
+        done_.notify_one(); // the caller may be blocked waiting for it
     }
 }
 
