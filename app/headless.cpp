@@ -351,15 +351,17 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
         csv->Row(0, outcome.alive, 0, 0);
     history.Record(board, unused);
     while (outcome.generations < options.generations) {
-        // Until a period is found, the step hashes the board for the history.
+        // Until a period is found, the step hashes the board for the history
+        // and writes it into the history's next slot as well.
         std::uint64_t hash = 0;
-        const StepCounts counts = outcome.period == 0 ? stepper.Step(board, hash) : stepper.Step(board);
+        const StepCounts counts =
+            outcome.period == 0 ? stepper.Step(board, hash, history.NextBoard()) : stepper.Step(board);
         ++outcome.generations;
         outcome.alive = counts.alive;
         if (csv)
             csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
         if (outcome.period == 0) {
-            outcome.period = history.Record(board, unused, hash);
+            outcome.period = history.RecordWritten(unused, hash);
             if (outcome.period != 0) {
                 outcome.periodFrom = outcome.generations - static_cast<std::uint64_t>(outcome.period);
                 if (options.stopOnRepeat)

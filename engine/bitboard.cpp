@@ -311,7 +311,7 @@ template <bool Eight, bool Hashing>
 TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
                                  int stride, bool wrap, int first, int last, std::uint64_t *aboveFirst,
                                  std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
-                                 std::uint64_t *result)
+                                 std::uint64_t *copy, std::uint64_t *result)
 {
     const int lastBits = width - 64 * (stride - 1);
     const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
@@ -354,6 +354,8 @@ TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::
         // The guard cell a wrapping row holds past the width of its last
         // word counted as a death.
         died -= static_cast<std::uint32_t>(std::popcount(cells[stride - 1] & ~lastMask));
+        if (copy)
+            std::copy(next, next + stride, copy + place);
         above = middle;
         middle = below;
     }
@@ -368,7 +370,8 @@ TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::
 template <bool Eight, bool Hashing>
 TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
                                    int width, bool wrap, int first, int last, std::uint64_t aboveFirst,
-                                   std::uint64_t belowLast, std::uint64_t *column, std::uint64_t *result)
+                                   std::uint64_t belowLast, std::uint64_t *column, std::uint64_t *copy,
+                                   std::uint64_t *result)
 {
     const std::uint64_t lastMask = width == 64 ? AllOnes : (std::uint64_t{1} << width) - 1;
     const std::uint64_t wraps = wrap ? 1 : 0;
@@ -410,6 +413,8 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
         if constexpr (Hashing)
             hash += WordHash(now, std::uint64_t(first + r));
     }
+    if (copy)
+        std::copy(out, out + rows, copy + first);
     PutResult(result, born, died, live, hash);
 }
 
@@ -421,6 +426,7 @@ struct StepJob {
     bool wrap;
     bool hashing;
     std::uint64_t *board;
+    std::uint64_t *copy; // where the new board goes as well, or null
     int width, height, stride;
     int bands;
     std::uint64_t *scratch;
@@ -462,12 +468,12 @@ TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
     std::uint64_t *result = job.Result(band);
     if (job.stride == 1) {
         StepNarrowBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.wrap, first, last, area[0],
-                                       area[1], area + 2, result);
+                                       area[1], area + 2, job.copy, result);
         return;
     }
     const std::size_t slot = SlotWords(job.stride);
     StepWideBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.stride, job.wrap, first, last,
-                                 area, area + slot, area + 2 * slot, area + 5 * slot, result);
+                                 area, area + slot, area + 2 * slot, area + 5 * slot, job.copy, result);
 }
 
 template <bool Eight, bool Hashing>
@@ -537,15 +543,15 @@ int BitStepper::ThreadsFor(int width, int height) const
 
 StepCounts BitStepper::Step(BitBoard &board) const
 {
-    return Step(board, nullptr);
+    return Step(board, nullptr, nullptr);
 }
 
-StepCounts BitStepper::Step(BitBoard &board, std::uint64_t &hash) const
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t &hash, std::uint64_t *copy) const
 {
-    return Step(board, &hash);
+    return Step(board, &hash, copy);
 }
 
-StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash, std::uint64_t *copy) const
 {
     const int stride = board.Stride();
     const int threads = ThreadsFor(board.Width(), board.Height());
@@ -562,7 +568,7 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash) const
     if (scratch_.size() < bandWords * std::size_t(bands))
         scratch_.resize(bandWords * std::size_t(bands));
 
-    const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), board.Width(),
+    const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), copy, board.Width(),
                       board.Height(), stride, bands, scratch_.data(), bandWords};
     for (int band = 0; band < bands; ++band)
         SaveBandEdges(job, band);

@@ -95,14 +95,15 @@ public:
     // and when the board grows larger.
     StepCounts Step(BitBoard &board) const;
     // The same, and `hash` becomes HashOf(board) of the new board, computed
-    // on the way at little cost.
-    StepCounts Step(BitBoard &board, std::uint64_t &hash) const;
+    // on the way at little cost; where `copy` is given, the new board's
+    // words are written there as well (as many as Words() holds).
+    StepCounts Step(BitBoard &board, std::uint64_t &hash, std::uint64_t *copy = nullptr) const;
 
     // The threads a board of width x height cells is stepped on.
     int ThreadsFor(int width, int height) const;
 
 private:
-    StepCounts Step(BitBoard &board, std::uint64_t *hash) const;
+    StepCounts Step(BitBoard &board, std::uint64_t *hash, std::uint64_t *copy) const;
 
     // A function of the count's bits, written as an exclusive or of products:
     // terms[0] ^ (terms[1] & b0) ^ (terms[2] & b1) ^ (terms[3] & b0 & b1)

@@ -69,23 +69,30 @@ int GenerationHistory::Record(const BitBoard &board, const Statistics &statistic
 
 int GenerationHistory::Record(const BitBoard &board, const Statistics &statistics, std::uint64_t hash)
 {
+    std::copy(board.Words().begin(), board.Words().end(), NextBoard());
+    return RecordWritten(statistics, hash);
+}
+
+int GenerationHistory::RecordWritten(const Statistics &statistics, std::uint64_t hash)
+{
+    // When the history is full, the new board has taken the slot of the
+    // oldest, which is forgotten.
     if (end_ - first_ == limit_)
-        ++first_; // the oldest board's slot is the one the new board takes
+        ++first_;
+    const std::uint64_t *board = NextBoard();
 
     std::uint64_t &head = heads_[Bucket(hash)];
     int period = 0;
     for (std::uint64_t number = head; number != NoEntry && number >= first_;
          number = older_[Slot(number)]) {
         const std::size_t slot = Slot(number);
-        if (hashes_[slot] == hash
-            && std::equal(board.Words().begin(), board.Words().end(), BoardAt(slot))) {
+        if (hashes_[slot] == hash && std::equal(board, board + boardWords_, BoardAt(slot))) {
             period = static_cast<int>(end_ - number);
             break;
         }
     }
 
     const std::size_t slot = Slot(end_);
-    std::copy(board.Words().begin(), board.Words().end(), BoardAt(slot));
     statistics_[slot] = statistics;
     hashes_[slot] = hash;
     periods_[slot] = static_cast<std::uint16_t>(period);

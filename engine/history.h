@@ -53,6 +53,12 @@ public:
     // The same with the board's hash given, as the hash function the history
     // was made with gives it (BitStepper::Step gives Hash's).
     int Record(const BitBoard &board, const Statistics &statistics, std::uint64_t hash);
+    // Where the next board recorded is kept: BitBoard::WordsFor(width,
+    // height) words, in the order of BitBoard::Words(). A board written
+    // there (BitStepper::Step writes the new board there as well when asked
+    // to) is recorded with RecordWritten, with nothing copied.
+    std::uint64_t *NextBoard() const { return BoardAt(Slot(end_)); }
+    int RecordWritten(const Statistics &statistics, std::uint64_t hash);
     int Record(const Grid &board, const Statistics &statistics);
 
     // What Record returned for the newest board remembered; 0 when empty.

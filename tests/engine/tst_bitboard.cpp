@@ -332,7 +332,8 @@ void TestBitBoard::threadsMatchOneThread_data()
 // Large boards stepped by two and by three threads (more than the cores
 // of a small machine) against one thread and against the plain step, for
 // a random rule, one with a birth on 0, and Life, several generations
-// each; the hash given with a step is the board's.
+// each; the hash given with a step is the board's, and the copy asked for
+// is the board.
 void TestBitBoard::threadsMatchOneThread()
 {
     QFETCH(int, width);
@@ -369,8 +370,10 @@ void TestBitBoard::threadsMatchOneThread()
             StepGeneration(expected);
             const StepCounts counts = one.Step(byOne);
             std::uint64_t hash = 0;
-            QCOMPARE(two.Step(byTwo, hash), counts);
+            std::vector<std::uint64_t> copy(byTwo.Words().size(), ~std::uint64_t{0});
+            QCOMPARE(two.Step(byTwo, hash, copy.data()), counts);
             QCOMPARE(hash, HashOf(byTwo));
+            QVERIFY(copy == byTwo.Words());
             QCOMPARE(three.Step(byThree), counts);
             QVERIFY2(FromBits(byOne) == expected.current,
                      qPrintable(QString("trial %1, generation %2").arg(trial).arg(generation)));
