@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::string_view Synopsis =
     "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
-    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] PATTERN\n";
+    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--threads N]\n"
+    "                          PATTERN\n";
 
 constexpr std::string_view Details =
     "Runs the pattern file PATTERN (any file the window loads) without windows\n"
@@ -48,7 +49,9 @@ constexpr std::string_view Details =
     "                    in .rle (with :PW,H or :TW,H unless the board is 60 x 60\n"
     "                    and bounded), else the program's own format (60 x 60\n"
     "                    boards only)\n"
-    "  --stop-on-repeat  end at the first board seen before\n";
+    "  --stop-on-repeat  end at the first board seen before\n"
+    "  --threads N       how many threads compute a board of 256 x 256 cells or\n"
+    "                    more (1 to 256; default: one for each core)\n";
 
 constexpr std::string_view HelpLine = "  --help            show this text\n";
 
@@ -78,6 +81,7 @@ struct Options {
     std::optional<std::string> csv;
     std::optional<std::string> output;
     bool stopOnRepeat = false;
+    int threads = 0; // 0: one for each core
     bool help = false;
     std::string pattern;
 };
@@ -93,6 +97,7 @@ enum OptionCode : int {
     CsvCode,
     OutputCode,
     StopOnRepeatCode,
+    ThreadsCode,
     HelpCode,
 };
 
@@ -105,6 +110,7 @@ const option LongOptions[] = {
     {"csv", required_argument, nullptr, CsvCode},
     {"output", required_argument, nullptr, OutputCode},
     {"stop-on-repeat", no_argument, nullptr, StopOnRepeatCode},
+    {"threads", required_argument, nullptr, ThreadsCode},
     {"help", no_argument, nullptr, HelpCode},
     {nullptr, 0, nullptr, 0},
 };
@@ -146,6 +152,17 @@ std::uint64_t GenerationsFrom(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size())
         throw UsageError("--generations takes a whole number from 0 up, not " + Quoted(text) + ".");
+    return value;
+}
+
+int ThreadsFrom(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1
+        || value > BitStepper::MaxThreads)
+        throw UsageError("--threads takes a whole number from 1 to " + std::to_string(BitStepper::MaxThreads)
+                         + ", not " + Quoted(text) + ".");
     return value;
 }
 
@@ -230,6 +247,9 @@ Options ParseOptions(int argc, char **argv)
             break;
         case StopOnRepeatCode:
             options.stopOnRepeat = true;
+            break;
+        case ThreadsCode:
+            options.threads = ThreadsFrom(optarg);
             break;
         case HelpCode:
             options.help = true;
@@ -321,7 +341,7 @@ std::uint32_t AliveCells(const BitBoard &board)
 // g - k is the first generation of the cycle.
 Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
 {
-    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood, wrap);
+    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
     GenerationHistory history(board.Width(), board.Height());
     const Statistics unused{};
 
@@ -331,13 +351,17 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
         csv->Row(0, outcome.alive, 0, 0);
     history.Record(board, unused);
     while (outcome.generations < options.generations) {
-        const StepCounts counts = stepper.Step(board);
+        // Until a period is found, the step hashes the board for the history
+        // and writes it into the history's next slot as well.
+        std::uint64_t hash = 0;
+        const StepCounts counts =
+            outcome.period == 0 ? stepper.Step(board, hash, history.NextBoard()) : stepper.Step(board);
         ++outcome.generations;
         outcome.alive = counts.alive;
         if (csv)
             csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
         if (outcome.period == 0) {
-            outcome.period = history.Record(board, unused);
+            outcome.period = history.RecordWritten(unused, hash);
             if (outcome.period != 0) {
                 outcome.periodFrom = outcome.generations - static_cast<std::uint64_t>(outcome.period);
                 if (options.stopOnRepeat)

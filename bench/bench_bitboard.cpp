@@ -42,10 +42,11 @@ BENCHMARK_CAPTURE(BM_BitStep, FourCell, FourCell);
 
 // One board after another, as a batch run goes on: Seeds [/2] keeps a
 // half-full board busy for good, and the step costs the same on any board.
+// The second argument is the number of threads, 0 for every core.
 void BM_BitStepRun(benchmark::State &state)
 {
     BitBoard board = ToBits(HalfFullBoard(int(state.range(0)), int(state.range(0))));
-    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell);
+    const BitStepper stepper({0, 0, 1, 0, 0, 0, 0, 0, 0}, RuleTable{}, EightCell, false, int(state.range(1)));
     std::uint64_t alive = 0;
     for (auto _ : state) {
         alive += stepper.Step(board).alive;
@@ -55,7 +56,7 @@ void BM_BitStepRun(benchmark::State &state)
                                                        benchmark::Counter::kIsRate);
     state.counters["alive"] = double(alive) / double(state.iterations());
 }
-BENCHMARK(BM_BitStepRun)->Arg(60)->Arg(1024)->Arg(4096);
+BENCHMARK(BM_BitStepRun)->Args({60, 0})->Args({1024, 1})->Args({1024, 0})->Args({4096, 1})->Args({4096, 0})->UseRealTime();
 
 // Boards that never repeat: a Seeds run from the half-full board.
 std::vector<BitBoard> ChaoticBoards(int count)

@@ -6,8 +6,10 @@
 // in places, which QuickLife skips. Each program runs the same number of
 // generations; a one-generation run of each is taken off, so that starting
 // the process and reading the file do not count, and each figure is the
-// processor time of the best of three runs. Both programs must end on the
-// board that BitStepper gives.
+// best of three runs. Tessaly runs twice, with --threads 1 and with every
+// core, so the figures are times on the clock rather than processor time;
+// the three programs take turns, so that other work on a shared machine
+// weighs on each alike. All end on the board that BitStepper gives.
 #include "bench/boards.h"
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
@@ -18,11 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -75,50 +78,36 @@ std::vector<std::pair<int, int>> LiveCellsFromCorner(const Grid &grid)
     return cells;
 }
 
-double CpuSeconds(const rusage &usage)
-{
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The processor time (user and system) of one run of a shell command and
-// of the processes it started, or a negative number when it fails. Time
-// rather than the clock on the wall, so that other work on a shared machine
-// does not count.
+// The time on the clock of one run of a shell command, or a negative number
+// when it fails.
 double Seconds(const std::string &command)
 {
-    rusage before{};
-    rusage after{};
-    ::getrusage(RUSAGE_CHILDREN, &before);
+    const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0)
         return -1;
-    ::getrusage(RUSAGE_CHILDREN, &after);
-    return CpuSeconds(after) - CpuSeconds(before);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The shortest of a few runs of `command(generations)`.
+// Seconds per generation of each command: the best of a few long runs less
+// the best of a few one-generation runs, the commands taking turns.
 template <typename Command>
-double BestSeconds(const Command &command, int generations)
+std::vector<double> PerGeneration(const std::vector<Command> &commands, int generations)
 {
-    double best = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        const double seconds = Seconds(command(generations));
-        if (seconds < 0)
-            return -1;
-        best = std::min(best, seconds);
-    }
-    return best;
-}
-
-// Seconds per generation: a long run less a one-generation run.
-template <typename Command>
-double PerGeneration(const Command &command, int generations)
-{
-    const double once = BestSeconds(command, 1);
-    const double all = BestSeconds(command, generations + 1);
-    if (once < 0 || all < 0)
-        return -1;
-    return std::max(all - once, 1e-9) / generations;
+    std::vector<double> once(commands.size(), 1e9);
+    std::vector<double> all(commands.size(), 1e9);
+    for (int round = 0; round < Rounds; ++round)
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const double one = Seconds(commands[i](1));
+            const double many = Seconds(commands[i](generations + 1));
+            if (one < 0 || many < 0)
+                return {};
+            once[i] = std::min(once[i], one);
+            all[i] = std::min(all[i], many);
+        }
+    std::vector<double> perGeneration;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        perGeneration.push_back(std::max(all[i] - once[i], 1e-9) / generations);
+    return perGeneration;
 }
 
 std::string Quoted(const std::string &text)
@@ -137,20 +126,27 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
     const std::string pattern = folder + "/soup.rle";
     std::ofstream(pattern) << SoupRle(soup);
 
-    const auto tessaly = [&](int generations) {
-        return Quoted(TESSALY_PROGRAM) + " --headless --generations " + std::to_string(generations) + " "
-            + Quoted(pattern) + " >/dev/null";
+    // Tessaly with `threads` (every core for "") and bgolly, for `generations`.
+    using Command = std::function<std::string(int)>;
+    const auto tessaly = [&](const std::string &threads) {
+        return [&, threads](int generations) {
+            return Quoted(TESSALY_PROGRAM) + " --headless " + threads + "--generations " + std::to_string(generations)
+                + " " + Quoted(pattern) + " >/dev/null";
+        };
     };
-    const auto bgolly = [&](int generations) {
+    const Command bgolly = [&](int generations) {
         return "bgolly -q -q -a QuickLife -m " + std::to_string(generations) + " " + Quoted(pattern)
             + " >/dev/null 2>&1";
     };
+    const std::vector<Command> commands = {tessaly("--threads 1 "), tessaly(""), bgolly};
 
     for (auto _ : state) {
         // The last boards, compared with BitStepper's before any timing.
+        const std::string oursOnOne = folder + "/tessaly-1.rle";
         const std::string ours = folder + "/tessaly.rle";
         const std::string theirs = folder + "/bgolly.rle";
-        if (std::system((tessaly(soup.generations) + " --output " + Quoted(ours)).c_str()) != 0
+        if (std::system((commands[0](soup.generations) + " --output " + Quoted(oursOnOne)).c_str()) != 0
+            || std::system((commands[1](soup.generations) + " --output " + Quoted(ours)).c_str()) != 0
             || std::system(("bgolly -q -q -a QuickLife -m " + std::to_string(soup.generations) + " -o "
                             + Quoted(theirs) + " " + Quoted(pattern) + " >/dev/null 2>&1")
                                .c_str())
@@ -159,12 +155,13 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
             break;
         }
         BitBoard bits = ToBits(HalfFullBoard(soup.side, soup.side));
-        const BitStepper stepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood);
+        const BitStepper stepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood, false, 1);
         for (int i = 0; i < soup.generations; ++i)
             stepper.Step(bits);
         const auto expected = LiveCellsFromCorner(FromBits(bits));
         try {
-            if (LiveCellsFromCorner(ReadPatternAny(ours).grid) != expected
+            if (LiveCellsFromCorner(ReadPatternAny(oursOnOne).grid) != expected
+                || LiveCellsFromCorner(ReadPatternAny(ours).grid) != expected
                 || LiveCellsFromCorner(ReadPatternAny(theirs).grid) != expected) {
                 state.SkipWithError("the last boards differ");
                 break;
@@ -174,16 +171,18 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
             break;
         }
 
-        const double ourTime = PerGeneration(tessaly, soup.generations);
-        const double theirTime = PerGeneration(bgolly, soup.generations);
-        if (ourTime < 0 || theirTime < 0) {
+        const std::vector<double> times = PerGeneration(commands, soup.generations);
+        if (times.empty()) {
             state.SkipWithError("a program failed");
             break;
         }
-        state.SetIterationTime(ourTime);
-        state.counters["tessaly_per_s"] = 1 / ourTime;
+        const double oneThread = times[0], everyCore = times[1], theirTime = times[2];
+        state.SetIterationTime(everyCore);
+        state.counters["tessaly_1_per_s"] = 1 / oneThread;
+        state.counters["tessaly_per_s"] = 1 / everyCore;
         state.counters["bgolly_per_s"] = 1 / theirTime;
-        state.counters["ratio"] = theirTime / ourTime;
+        state.counters["ratio_1"] = theirTime / oneThread;
+        state.counters["ratio"] = theirTime / everyCore;
         state.counters["generations"] = soup.generations;
         state.counters["side"] = soup.side;
     }
@@ -191,7 +190,8 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
 }
 
 // Only where bgolly is installed (Debian's golly package). The goals: at
-// least 10 times bgolly's generations per second on Seeds, 5 on Life.
+// least 30 times bgolly's generations per second at 60 x 60, 50 on the
+// large boards.
 const bool registered = [] {
     if (std::system("command -v bgolly >/dev/null 2>&1") != 0)
         return false;
@@ -199,6 +199,8 @@ const bool registered = [] {
         {"Seeds/60", {Seeds, 60, 200000}},
         {"Seeds/1024", {Seeds, 1024, 2000}},
         {"Life/1024", {Life, 1024, 2000}},
+        {"Seeds/4096", {Seeds, 4096, 1000}},
+        {"Life/4096", {Life, 4096, 1000}},
     };
     for (const auto &[name, soup] : cases)
         benchmark::RegisterBenchmark((std::string("BM_HeadlessAgainstBgolly/") + name).c_str(),

@@ -1,5 +1,7 @@
 #include "engine/bitboard.h"
 
+#include "engine/workers.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -78,19 +80,32 @@ constexpr std::uint64_t AllOnes = ~std::uint64_t{0};
 // The terms of BitStepper's sum of products for one table: the product of
 // the bits in m has the coefficient that is the exclusive or of the table's
 // values at every count whose bits lie within m.
-std::array<std::uint64_t, 9> TermsOf(const RuleTable &table, bool alive)
+// `count` is what the step adds up for a cell: its neighbours in the four-
+// cell neighbourhood; in the eight-cell one, the nine cells of its 3 x 3
+// square, itself included, so one more for a live cell (a count of 0 is
+// then never seen for a live cell, nor 9 for a dead one).
+std::array<std::uint64_t, 10> TermsOf(const RuleTable &table, bool alive, Neighbourhood mode)
 {
-    // The next state of a cell with n neighbours.
-    auto next = [&](int n) { return alive ? table[n] != 0 : table[n] == 1; };
-    std::array<std::uint64_t, 9> terms{};
+    const int self = alive && mode == EightCell ? 1 : 0;
+    // The next state of a cell whose count is c.
+    auto next = [&](int c) {
+        const int n = c - self;
+        if (n < 0 || n > 8)
+            return false;
+        return alive ? table[std::size_t(n)] != 0 : table[std::size_t(n)] == 1;
+    };
+    std::array<std::uint64_t, 10> terms{};
     for (int m = 0; m < 8; ++m) {
         bool coefficient = false;
         for (int n = 0; n < 8; ++n)
             if ((n & ~m) == 0)
                 coefficient ^= next(n);
-        terms[m] = coefficient ? AllOnes : 0;
+        terms[std::size_t(m)] = coefficient ? AllOnes : 0;
     }
-    terms[8] = next(8) != next(0) ? AllOnes : 0;
+    // 8 and 9 are the counts with b3 set, b1 and b2 clear.
+    const bool eight = next(8) != next(0);
+    terms[8] = eight ? AllOnes : 0;
+    terms[9] = (next(9) != next(1)) != eight ? AllOnes : 0;
     return terms;
 }
 
@@ -102,12 +117,12 @@ struct CountBits {
 
 // A table's value at every cell of a row, from the count's bits and their
 // products (b01 = b0 & b1, ...).
-inline std::uint64_t Apply(const std::array<std::uint64_t, 9> &t, std::uint64_t b0, std::uint64_t b1,
+inline std::uint64_t Apply(const std::array<std::uint64_t, 10> &t, std::uint64_t b0, std::uint64_t b1,
                            std::uint64_t b2, std::uint64_t b01, std::uint64_t b02, std::uint64_t b12,
-                           std::uint64_t b012, std::uint64_t b3)
+                           std::uint64_t b012, std::uint64_t b3, std::uint64_t b03)
 {
     return t[0] ^ (t[1] & b0) ^ (t[2] & b1) ^ (t[3] & b01) ^ (t[4] & b2) ^ (t[5] & b02)
-        ^ (t[6] & b12) ^ (t[7] & b012) ^ (t[8] & b3);
+        ^ (t[6] & b12) ^ (t[7] & b012) ^ (t[8] & b3) ^ (t[9] & b03);
 }
 
 // The four cells left, right, above and below: two full adders and a half
@@ -122,31 +137,18 @@ inline CountBits FourCellCount(std::uint64_t above, std::uint64_t west, std::uin
     return {sum ^ below, carry ^ carry2, carry & carry2, 0};
 }
 
-// A row's three cells x - 1, x, x + 1 (`ones`, `twos`), and the pair x - 1,
-// x + 1 without the middle one.
-struct RowSums {
-    std::uint64_t ones, twos, pairOnes, pairTwos;
-};
-
-inline RowSums SumsOf(std::uint64_t west, std::uint64_t row, std::uint64_t east)
+// The cells of a 3 x 3 square added up, from the sums of its three rows
+// (each 0 to 3: `ones` and `twos`): a full adder for the ones, then the
+// twos and the carry, 0 to 4 of them.
+inline CountBits NineCellCount(std::uint64_t aboveOnes, std::uint64_t aboveTwos, std::uint64_t ones,
+                               std::uint64_t twos, std::uint64_t belowOnes, std::uint64_t belowTwos)
 {
-    const std::uint64_t side = west ^ east;
-    const std::uint64_t both = west & east;
-    return {side ^ row, both | (side & row), side, both};
-}
-
-// The three cells above, the two beside and the three below: the ones of
-// the three sums, then their twos with the carry of the ones.
-inline CountBits EightCellCount(const RowSums &above, const RowSums &row, const RowSums &below)
-{
-    const std::uint64_t ones = above.ones ^ below.ones;
-    const std::uint64_t b0 = ones ^ row.pairOnes;
-    const std::uint64_t carry1 = (above.ones & below.ones) | (ones & row.pairOnes);
-    const std::uint64_t twos = above.twos ^ below.twos;
-    const std::uint64_t sum2 = twos ^ row.pairTwos;
-    const std::uint64_t carry2 = (above.twos & below.twos) | (twos & row.pairTwos);
-    const std::uint64_t carry3 = sum2 & carry1;
-    return {b0, sum2 ^ carry1, carry2 ^ carry3, carry2 & carry3};
+    const std::uint64_t b0 = aboveOnes ^ ones ^ belowOnes;
+    const std::uint64_t carry = (aboveOnes & ones) | (belowOnes & (aboveOnes ^ ones));
+    const std::uint64_t odd = aboveTwos ^ twos ^ belowTwos;
+    const std::uint64_t pairs = (aboveTwos & twos) | (belowTwos & (aboveTwos ^ twos));
+    const std::uint64_t carry2 = odd & carry;
+    return {b0, odd ^ carry, pairs ^ carry2, pairs & carry2};
 }
 
 // Word i of a row laid out with a guard word on each side (ext[0] and
@@ -155,181 +157,433 @@ inline CountBits EightCellCount(const RowSums &above, const RowSums &row, const 
 inline std::uint64_t West(const std::uint64_t *ext, int i) { return (ext[i] << 1) | (ext[i - 1] >> 63); }
 inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1) | (ext[i + 1] << 63); }
 
-} // namespace
-
-BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap)
-    : birth_(TermsOf(birth, false)), survive_(TermsOf(survive, true)), mode_(mode), wrap_(wrap)
+// Each cell of a row laid out with its guard words added to its two
+// neighbours in the row: bit x of ones[i] and twos[i] hold the count of
+// cells x - 1, x and x + 1 of word i.
+inline void ThreeCellSums(const std::uint64_t *__restrict ext, int words, std::uint64_t *__restrict ones,
+                          std::uint64_t *__restrict twos)
 {
+    for (int i = 0; i < words; ++i) {
+        const std::uint64_t west = West(ext, i + 1), cell = ext[i + 1], east = East(ext, i + 1);
+        ones[i] = west ^ cell ^ east;
+        twos[i] = (west & cell) | (east & (west ^ cell));
+    }
 }
 
-// Compiled for the processor's widest vector instructions (and its popcnt),
-// chosen when the program starts: the package runs on any x86-64.
+} // namespace
+
+// A band's step is compiled for the processor's widest vector instructions
+// (and its popcnt), chosen when the program starts: the package runs on any
+// x86-64. Where the processor also counts the bits of vectors (AVX-512
+// VPOPCNTDQ), a version that counts and hashes in vectors too is taken.
 #if defined(__x86_64__) && !defined(__clang__)
 #define TESSALY_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define TESSALY_VECTOR_COUNTS __attribute__((target("arch=x86-64-v4,avx512vpopcntdq")))
+#define TESSALY_INLINE inline __attribute__((always_inline))
 #else
 #define TESSALY_CLONES
+#define TESSALY_INLINE inline
 #endif
 
 namespace {
 
-using Terms = std::array<std::uint64_t, 9>;
+using Terms = std::array<std::uint64_t, 10>;
 
-// The next state of `count` words of cells from their count bits.
-struct Counted {
-    std::uint32_t births = 0, deaths = 0, alive = 0;
-};
-
+// The next state of the cells of a word from their count bits.
 inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::uint64_t cell, const CountBits &c)
 {
     const std::uint64_t b01 = c.b0 & c.b1;
     const std::uint64_t b02 = c.b0 & c.b2;
     const std::uint64_t b12 = c.b1 & c.b2;
     const std::uint64_t b012 = b01 & c.b2;
-    const std::uint64_t born = Apply(birth, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
-    const std::uint64_t stays = Apply(survive, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3);
+    const std::uint64_t b03 = c.b0 & c.b3;
+    const std::uint64_t born = Apply(birth, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3, b03);
+    const std::uint64_t stays = Apply(survive, c.b0, c.b1, c.b2, b01, b02, b12, b012, c.b3, b03);
     return born ^ ((born ^ stays) & cell);
 }
 
-// Words [from, to) of a row's next state into `next`. `above`, `middle` and
-// `below` are the rows around it as laid out with their guard words (word i
-// at [i + 1]). A loop of plain logic, which the compiler turns into vector
+// A row as the step keeps it: its words with a guard word on each side,
+// then, in the eight-cell neighbourhood, the sums of its cells in threes
+// (ThreeCellSums).
+inline std::size_t SlotWords(int stride) { return 3 * std::size_t(stride) + 2; }
+
+// A row's next state into `next`, from the rows around it as kept in their
+// slots. A loop of plain logic, which the compiler turns into vector
 // instructions.
 template <bool Eight>
-inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *__restrict above,
-                      const std::uint64_t *__restrict middle, const std::uint64_t *__restrict below, int words,
+inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *above,
+                      const std::uint64_t *middle, const std::uint64_t *below, int words,
                       std::uint64_t *__restrict next)
 {
     // Copies, which the stores to `next` cannot change.
     const Terms birth = birthTerms;
     const Terms survive = survivalTerms;
-    for (int i = 0; i < words; ++i) {
-        const int e = i + 1;
-        const CountBits count = Eight
-            ? EightCellCount(SumsOf(West(above, e), above[e], East(above, e)),
-                             SumsOf(West(middle, e), middle[e], East(middle, e)),
-                             SumsOf(West(below, e), below[e], East(below, e)))
-            : FourCellCount(above[e], West(middle, e), East(middle, e), below[e]);
-        next[i] = NextCells(birth, survive, middle[e], count);
+    const std::uint64_t *__restrict cells = middle;
+    if constexpr (Eight) {
+        const std::size_t ones = std::size_t(words) + 2, twos = ones + std::size_t(words);
+        const std::uint64_t *__restrict aboveOnes = above + ones;
+        const std::uint64_t *__restrict aboveTwos = above + twos;
+        const std::uint64_t *__restrict middleOnes = middle + ones;
+        const std::uint64_t *__restrict middleTwos = middle + twos;
+        const std::uint64_t *__restrict belowOnes = below + ones;
+        const std::uint64_t *__restrict belowTwos = below + twos;
+        for (int i = 0; i < words; ++i) {
+            const CountBits count = NineCellCount(aboveOnes[i], aboveTwos[i], middleOnes[i], middleTwos[i],
+                                                  belowOnes[i], belowTwos[i]);
+            next[i] = NextCells(birth, survive, cells[i + 1], count);
+        }
+    } else {
+        const std::uint64_t *__restrict up = above;
+        const std::uint64_t *__restrict down = below;
+        for (int i = 0; i < words; ++i) {
+            const int e = i + 1;
+            const CountBits count = FourCellCount(up[e], West(cells, e), East(cells, e), down[e]);
+            next[i] = NextCells(birth, survive, cells[e], count);
+        }
     }
 }
 
-// Every row of the board, from the padded copy of its cells: `padded` holds
-// height + 2 rows of stride + 2 words, the row above the first and below
-// the last included. Each row's next state is computed into `next`, then
-// counted and stored (the last word without the cells past the width).
-template <bool Eight>
-TESSALY_CLONES void StepRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded, int height,
-                             int stride, std::uint64_t lastMask, std::uint64_t *next, std::uint64_t *board,
-                             Counted &counted)
+// Each word of the board is mixed with its place and the results are added
+// up, so that any band of rows can be hashed on its own and the sums of the
+// bands added; an odd multiplier and an xorshift are both one-to-one, so
+// boards that differ in one word differ in the sum. SplitMix64's finaliser
+// spreads the sum over every bit.
+constexpr std::uint64_t HashStep = 0x9E3779B97F4A7C15ULL;
+constexpr std::uint64_t HashMultiplier = 0xD6E8FEB86659FD93ULL;
+
+inline std::uint64_t WordHash(std::uint64_t word, std::uint64_t place)
+{
+    const std::uint64_t mixed = (word + place * HashStep) * HashMultiplier;
+    return mixed ^ (mixed >> 32);
+}
+
+std::uint64_t FinishHash(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// What a band of rows gives, in four words: its births, deaths and live
+// cells and its part of the hash.
+void PutResult(std::uint64_t *result, std::uint32_t born, std::uint32_t died, std::uint32_t live, std::uint64_t hash)
+{
+    result[0] = born;
+    result[1] = died;
+    result[2] = live;
+    result[3] = hash;
+}
+
+// A row as the step reads it, with a guard word on each side: ext[1..stride]
+// are the row's words; the guards hold the cells across the edges where the
+// board wraps (cell width - 1 left of cell 0, cell 0 right of cell
+// width - 1, inside the last word when the row does not fill it) and dead
+// cells where it does not. A null row is a row of dead cells.
+void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width, bool wrap)
 {
     const std::size_t extended = std::size_t(stride) + 2;
+    if (!row) {
+        std::fill(ext, ext + extended, 0);
+        return;
+    }
+    for (int i = 0; i < stride; ++i)
+        ext[i + 1] = row[i];
+    ext[0] = 0;
+    ext[stride + 1] = 0;
+    if (wrap) {
+        const int lastBits = width - 64 * (stride - 1);
+        ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
+        const std::uint64_t cell0 = row[0] & 1;
+        if (lastBits < 64)
+            ext[stride] |= cell0 << lastBits;
+        else
+            ext[stride + 1] = cell0;
+    }
+}
+
+// The rows [first, last) of a board more than one word wide, stepped in
+// place: each row is copied with its guards into a ring of three before it
+// is overwritten, and the rows beyond the band's ends were copied before
+// any band started (`aboveFirst`, `belowLast`). Each row's next state is
+// computed into `next`, then counted, hashed and stored (the last word
+// without the cells past the width).
+template <bool Eight, bool Hashing>
+TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
+                                 int stride, bool wrap, int first, int last, std::uint64_t *aboveFirst,
+                                 std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
+                                 std::uint64_t *copy, std::uint64_t *result)
+{
+    const int lastBits = width - 64 * (stride - 1);
+    const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
+    const std::size_t slotWords = SlotWords(stride);
+    const std::size_t extended = std::size_t(stride) + 2;
+    // A row copied into its slot, with its sums where they are used.
+    const auto keep = [&](const std::uint64_t *row, std::uint64_t *slot) {
+        if (row)
+            PadRow(row, slot, stride, width, wrap);
+        if constexpr (Eight)
+            ThreeCellSums(slot, stride, slot + extended, slot + extended + std::size_t(stride));
+    };
+    keep(nullptr, aboveFirst);
+    keep(nullptr, belowLast);
+    std::uint64_t *slots[3] = {ring, ring + slotWords, ring + 2 * slotWords};
+    const std::uint64_t *above = aboveFirst;
+    std::uint64_t *middle = slots[0];
+    keep(board + std::size_t(first) * std::size_t(stride), middle);
     std::uint32_t born = 0, died = 0, live = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *above = padded + std::size_t(y) * extended;
-        const std::uint64_t *middle = above + extended;
-        const std::uint64_t *below = middle + extended;
+    std::uint64_t hash = 0;
+    for (int y = first, slot = 1; y < last; ++y, slot = slot == 2 ? 0 : slot + 1) {
+        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
+        std::uint64_t *below = slots[slot];
+        if (y + 1 < last)
+            keep(out + stride, below);
+        else
+            below = belowLast;
         NextWords<Eight>(birth, survive, above, middle, below, stride, next);
         next[stride - 1] &= lastMask;
         const std::uint64_t *cells = middle + 1;
-        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
+        const std::uint64_t place = std::uint64_t(y) * std::uint64_t(stride);
         for (int i = 0; i < stride; ++i) {
-            const std::uint64_t was = i + 1 < stride ? cells[i] : cells[i] & lastMask;
-            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~was));
-            died += static_cast<std::uint32_t>(std::popcount(was & ~next[i]));
+            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~cells[i]));
+            died += static_cast<std::uint32_t>(std::popcount(cells[i] & ~next[i]));
             live += static_cast<std::uint32_t>(std::popcount(next[i]));
+            if constexpr (Hashing)
+                hash += WordHash(next[i], place + std::uint64_t(i));
             out[i] = next[i];
         }
+        // The guard cell a wrapping row holds past the width of its last
+        // word counted as a death.
+        died -= static_cast<std::uint32_t>(std::popcount(cells[stride - 1] & ~lastMask));
+        if (copy)
+            std::copy(next, next + stride, copy + place);
+        above = middle;
+        middle = below;
     }
-    counted.births += born;
-    counted.deaths += died;
-    counted.alive += live;
+    PutResult(result, born, died, live, hash);
 }
 
-// The same for rows of one word (boards up to 64 cells wide): computed,
-// counted and stored in one go, for the small boards the timer runs.
-template <bool Eight>
-TESSALY_CLONES void StepNarrowRows(const Terms &birth, const Terms &survive, const std::uint64_t *padded,
-                                   int height, std::uint64_t lastMask, std::uint64_t *board, Counted &counted)
+// The same for rows of one word (boards up to 64 cells wide): the band's
+// words, with the one above and the one below, are copied into `column`
+// first (and their sums in threes after it, `rows` + 2 words each), so
+// that every row is computed the same way, straight into the board, and
+// counted after.
+template <bool Eight, bool Hashing>
+TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board,
+                                   int width, bool wrap, int first, int last, std::uint64_t aboveFirst,
+                                   std::uint64_t belowLast, std::uint64_t *column, std::uint64_t *copy,
+                                   std::uint64_t *result)
 {
-    constexpr std::size_t extended = 3;
+    const std::uint64_t lastMask = width == 64 ? AllOnes : (std::uint64_t{1} << width) - 1;
+    const std::uint64_t wraps = wrap ? 1 : 0;
+    const int rows = last - first;
+    column[0] = aboveFirst;
+    std::copy(board + first, board + last, column + 1);
+    column[rows + 1] = belowLast;
+    const Terms birth = birthTerms;
+    const Terms survive = survivalTerms;
+    std::uint64_t *__restrict out = board + first;
+    const std::uint64_t *__restrict in = column;
+    const auto west = [&](std::uint64_t w) { return (w << 1) | ((w >> (width - 1)) & wraps); };
+    const auto east = [&](std::uint64_t w) { return (w >> 1) | ((w & wraps) << (width - 1)); };
+    if constexpr (Eight) {
+        std::uint64_t *__restrict ones = column + rows + 2;
+        std::uint64_t *__restrict twos = ones + rows + 2;
+        for (int r = 0; r < rows + 2; ++r) {
+            const std::uint64_t w = west(in[r]), cell = in[r], e = east(in[r]);
+            ones[r] = w ^ cell ^ e;
+            twos[r] = (w & cell) | (e & (w ^ cell));
+        }
+        for (int r = 0; r < rows; ++r) {
+            const CountBits count = NineCellCount(ones[r], twos[r], ones[r + 1], twos[r + 1], ones[r + 2], twos[r + 2]);
+            out[r] = NextCells(birth, survive, in[r + 1], count) & lastMask;
+        }
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            const CountBits count = FourCellCount(in[r], west(in[r + 1]), east(in[r + 1]), in[r + 2]);
+            out[r] = NextCells(birth, survive, in[r + 1], count) & lastMask;
+        }
+    }
     std::uint32_t born = 0, died = 0, live = 0;
-    const Terms birthTerms = birth;
-    const Terms survivalTerms = survive;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *above = padded + std::size_t(y) * extended;
-        const std::uint64_t *middle = above + extended;
-        const std::uint64_t *below = middle + extended;
-        const CountBits count = Eight
-            ? EightCellCount(SumsOf(West(above, 1), above[1], East(above, 1)),
-                             SumsOf(West(middle, 1), middle[1], East(middle, 1)),
-                             SumsOf(West(below, 1), below[1], East(below, 1)))
-            : FourCellCount(above[1], West(middle, 1), East(middle, 1), below[1]);
-        const std::uint64_t was = middle[1] & lastMask;
-        const std::uint64_t now = NextCells(birthTerms, survivalTerms, was, count) & lastMask;
+    std::uint64_t hash = 0;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint64_t was = in[r + 1], now = out[r];
         born += static_cast<std::uint32_t>(std::popcount(now & ~was));
         died += static_cast<std::uint32_t>(std::popcount(was & ~now));
         live += static_cast<std::uint32_t>(std::popcount(now));
-        board[y] = now;
+        if constexpr (Hashing)
+            hash += WordHash(now, std::uint64_t(first + r));
     }
-    counted = {born, died, live};
+    if (copy)
+        std::copy(out, out + rows, copy + first);
+    PutResult(result, born, died, live, hash);
 }
+
+// A step of one board, as the bands see it.
+struct StepJob {
+    const Terms *birth;
+    const Terms *survive;
+    bool eight;
+    bool wrap;
+    bool hashing;
+    std::uint64_t *board;
+    std::uint64_t *copy; // where the new board goes as well, or null
+    int width, height, stride;
+    int bands;
+    std::uint64_t *scratch;
+    std::size_t bandWords; // each band's part of scratch
+
+    // A band's part of scratch: its result, then, a line further, its rows.
+    std::uint64_t *Result(int band) const { return scratch + std::size_t(band) * bandWords; }
+    std::uint64_t *Area(int band) const { return scratch + std::size_t(band) * bandWords + 8; }
+
+    int First(int band) const { return int(std::int64_t(height) * band / bands); }
+    const std::uint64_t *Row(int y) const { return board + std::size_t(y) * std::size_t(stride); }
+    // The row above `y`, or null for the dead cells above a bounded board.
+    const std::uint64_t *Above(int y) const { return y > 0 ? Row(y - 1) : wrap ? Row(height - 1) : nullptr; }
+    const std::uint64_t *Below(int y) const { return y + 1 < height ? Row(y + 1) : wrap ? Row(0) : nullptr; }
+};
+
+// The rows beyond a band's ends as they are before any band overwrites
+// them: the guarded rows for a wide board, the words for a narrow one.
+void SaveBandEdges(const StepJob &job, int band)
+{
+    std::uint64_t *area = job.Area(band);
+    const int first = job.First(band);
+    const int last = job.First(band + 1);
+    if (job.stride == 1) {
+        area[0] = job.Above(first) ? *job.Above(first) : 0;
+        area[1] = job.Below(last - 1) ? *job.Below(last - 1) : 0;
+        return;
+    }
+    PadRow(job.Above(first), area, job.stride, job.width, job.wrap);
+    PadRow(job.Below(last - 1), area + SlotWords(job.stride), job.stride, job.width, job.wrap);
+}
+
+template <bool Eight, bool Hashing>
+TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
+{
+    std::uint64_t *area = job.Area(band);
+    const int first = job.First(band);
+    const int last = job.First(band + 1);
+    std::uint64_t *result = job.Result(band);
+    if (job.stride == 1) {
+        StepNarrowBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.wrap, first, last, area[0],
+                                       area[1], area + 2, job.copy, result);
+        return;
+    }
+    const std::size_t slot = SlotWords(job.stride);
+    StepWideBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.stride, job.wrap, first, last,
+                                 area, area + slot, area + 2 * slot, area + 5 * slot, job.copy, result);
+}
+
+template <bool Eight, bool Hashing>
+TESSALY_CLONES void StepBandOn(const StepJob &job, int band)
+{
+    StepBandAs<Eight, Hashing>(job, band);
+}
+
+#ifdef TESSALY_VECTOR_COUNTS
+template <bool Eight, bool Hashing>
+TESSALY_VECTOR_COUNTS void StepBandCountingInVectors(const StepJob &job, int band)
+{
+    StepBandAs<Eight, Hashing>(job, band);
+}
+
+const bool VectorCounts = __builtin_cpu_supports("x86-64-v4") && __builtin_cpu_supports("avx512vpopcntdq");
+#endif
+
+template <bool Eight, bool Hashing>
+void StepBandWith(const StepJob &job, int band)
+{
+#ifdef TESSALY_VECTOR_COUNTS
+    if (VectorCounts) {
+        StepBandCountingInVectors<Eight, Hashing>(job, band);
+        return;
+    }
+#endif
+    StepBandOn<Eight, Hashing>(job, band);
+}
+
+void StepBand(void *context, int band)
+{
+    const StepJob &job = *static_cast<const StepJob *>(context);
+    if (job.eight)
+        job.hashing ? StepBandWith<true, true>(job, band) : StepBandWith<true, false>(job, band);
+    else
+        job.hashing ? StepBandWith<false, true>(job, band) : StepBandWith<false, false>(job, band);
+}
+
+constexpr int BandRows = 16;
+constexpr int BandsPerThread = 8;
 
 } // namespace
 
+std::uint64_t HashOf(const BitBoard &board)
+{
+    std::uint64_t sum = 0;
+    const std::vector<std::uint64_t> &words = board.Words();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        sum += WordHash(words[i], i);
+    return FinishHash(sum);
+}
+
+BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap, int threads)
+    : birth_(TermsOf(birth, false, mode)), survive_(TermsOf(survive, true, mode)), mode_(mode), wrap_(wrap),
+      threads_(std::clamp(threads, 0, MaxThreads))
+{
+}
+
+int BitStepper::ThreadsFor(int width, int height) const
+{
+    if (long(width) * long(height) < ThreadedCells)
+        return 1;
+    const int threads = threads_ > 0 ? threads_ : Workers::Cores();
+    return std::clamp(std::min(threads, height), 1, MaxThreads);
+}
+
 StepCounts BitStepper::Step(BitBoard &board) const
 {
-    const int width = board.Width();
-    const int height = board.Height();
+    return Step(board, nullptr, nullptr);
+}
+
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t &hash, std::uint64_t *copy) const
+{
+    return Step(board, &hash, copy);
+}
+
+StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash, std::uint64_t *copy) const
+{
     const int stride = board.Stride();
-    const int lastBits = width - 64 * (stride - 1);
-    const std::uint64_t lastMask = lastBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lastBits) - 1;
+    const int threads = ThreadsFor(board.Width(), board.Height());
+    // Several bands a thread, of BandRows rows at least, so that a thread
+    // the system runs late leaves its share to the others.
+    const int bands = threads == 1 ? 1 : std::clamp(board.Height() / BandRows, threads, threads * BandsPerThread);
+    const int tallest = (board.Height() + bands - 1) / bands;
+    // Each band's part of the scratch starts on a line of its own: its
+    // result, then the two rows beyond its ends, and for a wide board a
+    // ring of three rows and the next row, for a narrow one its words and
+    // the two beyond, and their sums.
+    const std::size_t rows = stride == 1 ? 2 + 3 * (std::size_t(tallest) + 2) : 5 * SlotWords(stride) + std::size_t(stride);
+    const std::size_t bandWords = 8 + (rows + 7) / 8 * 8;
+    if (scratch_.size() < bandWords * std::size_t(bands))
+        scratch_.resize(bandWords * std::size_t(bands));
 
-    // A copy of the cells with a guard word on each side of every row and a
-    // row above the first and below the last, so that every cell's
-    // neighbours are read the same way. The guards hold the cells across
-    // the edges where the board wraps (cell width - 1 left of cell 0, cell 0
-    // right of cell width - 1, inside the last word when the row does not
-    // fill it; the last row above the first, the first below the last) and
-    // dead cells where it does not.
-    const std::size_t extended = std::size_t(stride) + 2;
-    const std::size_t needed = (std::size_t(height) + 2) * extended + std::size_t(stride);
-    if (scratch_.size() < needed)
-        scratch_.resize(needed);
-    std::uint64_t *padded = scratch_.data();
-    std::uint64_t *next = padded + (std::size_t(height) + 2) * extended;
-    for (int y = 0; y < height; ++y) {
-        const std::uint64_t *row = board.Row(y);
-        std::uint64_t *ext = padded + (std::size_t(y) + 1) * extended;
-        std::copy(row, row + stride, ext + 1);
-        ext[0] = 0;
-        ext[stride + 1] = 0;
-        if (wrap_) {
-            ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
-            const std::uint64_t cell0 = row[0] & 1;
-            if (lastBits < 64)
-                ext[stride] |= cell0 << lastBits;
-            else
-                ext[stride + 1] = cell0;
-        }
-    }
-    std::uint64_t *top = padded;
-    std::uint64_t *bottom = padded + (std::size_t(height) + 1) * extended;
-    if (wrap_) {
-        std::copy(bottom - extended, bottom, top);
-        std::copy(top + extended, top + 2 * extended, bottom);
-    } else {
-        std::fill(top, top + extended, 0);
-        std::fill(bottom, bottom + extended, 0);
-    }
+    const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), copy, board.Width(),
+                      board.Height(), stride, bands, scratch_.data(), bandWords};
+    for (int band = 0; band < bands; ++band)
+        SaveBandEdges(job, band);
+    Workers::Shared().Run(threads, bands, StepBand, const_cast<StepJob *>(&job));
 
-    Counted counted;
-    if (stride == 1 && mode_ == EightCell)
-        StepNarrowRows<true>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
-    else if (stride == 1)
-        StepNarrowRows<false>(birth_, survive_, padded, height, lastMask, board.Row(0), counted);
-    else if (mode_ == EightCell)
-        StepRows<true>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
-    else
-        StepRows<false>(birth_, survive_, padded, height, stride, lastMask, next, board.Row(0), counted);
-    return {counted.births, counted.deaths, counted.alive};
+    StepCounts counts{0, 0, 0};
+    std::uint64_t sum = 0;
+    for (int band = 0; band < bands; ++band) {
+        const std::uint64_t *result = job.Result(band);
+        counts.births += static_cast<std::uint32_t>(result[0]);
+        counts.deaths += static_cast<std::uint32_t>(result[1]);
+        counts.alive += static_cast<std::uint32_t>(result[2]);
+        sum += result[3];
+    }
+    if (hash)
+        *hash = FinishHash(sum);
+    return counts;
 }

@@ -57,6 +57,10 @@ Grid FromBits(const BitBoard &bits);
 void CopyBits(const BitBoard &bits, Grid &grid);
 void CopyToBits(const Grid &grid, BitBoard &bits);
 
+// A hash of the board's cells, from every word and its place: boards that
+// differ in one word never share it. GenerationHistory's by default.
+std::uint64_t HashOf(const BitBoard &board);
+
 // What one generation changed, and the live cells after it.
 struct StepCounts {
     std::uint32_t births;
@@ -72,26 +76,51 @@ struct StepCounts {
 // and stay dead, so a birth on 0 fills the board but nothing beyond it; on
 // a board that wraps, the neighbours of an edge cell lie across the
 // opposite edge.
+//
+// Boards of ThreadedCells cells or more are cut into bands of rows, which
+// the calling thread and threads of Workers::Shared() step, each taking the
+// next band left; smaller boards are stepped on the calling thread alone.
+// Either way the boards and counts are the same.
 class BitStepper {
 public:
-    BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap = false);
+    static constexpr long ThreadedCells = 256 * 256;
+    static constexpr int MaxThreads = 256;
+
+    // `threads`: how many threads step a large board, 0 for every core
+    // (MaxThreads at most).
+    BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap = false,
+               int threads = 0);
 
     // Replaces `board` by the next generation. Allocates only the first time
-    // and when the board grows wider.
+    // and when the board grows larger.
     StepCounts Step(BitBoard &board) const;
+    // The same, and `hash` becomes HashOf(board) of the new board, computed
+    // on the way at little cost; where `copy` is given, the new board's
+    // words are written there as well (as many as Words() holds).
+    StepCounts Step(BitBoard &board, std::uint64_t &hash, std::uint64_t *copy = nullptr) const;
+
+    // The threads a board of width x height cells is stepped on.
+    int ThreadsFor(int width, int height) const;
 
 private:
+    StepCounts Step(BitBoard &board, std::uint64_t *hash, std::uint64_t *copy) const;
+
     // A function of the count's bits, written as an exclusive or of products:
     // terms[0] ^ (terms[1] & b0) ^ (terms[2] & b1) ^ (terms[3] & b0 & b1)
-    // ^ (terms[4] & b2) ^ ... ^ (terms[7] & b0 & b1 & b2) ^ (terms[8] & b3),
-    // each term all ones or all zeros. Counts 0..7 use bits b0..b2; the count
-    // 8 is the only one with b3 set, so terms[8] turns the value for 0 into
-    // the value for 8.
-    using Terms = std::array<std::uint64_t, 9>;
+    // ^ (terms[4] & b2) ^ ... ^ (terms[7] & b0 & b1 & b2) ^ (terms[8] & b3)
+    // ^ (terms[9] & b0 & b3), each term all ones or all zeros. Counts 0..7
+    // use bits b0..b2; 8 and 9 are the only ones with b3 set, so terms[8]
+    // turns the value for 0 into the value for 8 and terms[9] that for 1
+    // into that for 9. In the eight-cell neighbourhood the count is that of
+    // the cell's 3 x 3 square, itself included.
+    using Terms = std::array<std::uint64_t, 10>;
 
     Terms birth_{};
     Terms survive_{};
     Neighbourhood mode_;
     bool wrap_;
+    int threads_;
+    // Each band's rows around the one being stepped, and the rows beyond
+    // its ends as they were before the step.
     mutable std::vector<std::uint64_t> scratch_;
 };

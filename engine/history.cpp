@@ -7,23 +7,7 @@
 
 std::uint64_t GenerationHistory::Hash(const BitBoard &board)
 {
-    // Four independent lanes of multiply and rotate, so that the rows are
-    // mixed in parallel, then SplitMix64's finaliser over their combination.
-    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t lanes[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL,
-                              0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
-    const std::vector<std::uint64_t> &words = board.Words();
-    std::size_t i = 0;
-    for (; i + 4 <= words.size(); i += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            lanes[lane] = std::rotl((lanes[lane] ^ words[i + std::size_t(lane)]) * Multiplier, 29);
-    for (int lane = 0; i < words.size(); ++i, ++lane)
-        lanes[lane] = std::rotl((lanes[lane] ^ words[i]) * Multiplier, 29);
-    std::uint64_t z = lanes[0] ^ std::rotl(lanes[1], 16) ^ std::rotl(lanes[2], 32)
-        ^ std::rotl(lanes[3], 48);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+    return HashOf(board);
 }
 
 static_assert(std::has_single_bit(unsigned(GenerationHistory::Capacity)));
@@ -80,24 +64,35 @@ void GenerationHistory::Clear()
 
 int GenerationHistory::Record(const BitBoard &board, const Statistics &statistics)
 {
-    if (end_ - first_ == limit_)
-        ++first_; // the oldest board's slot is the one the new board takes
+    return Record(board, statistics, hash_(board));
+}
 
-    const std::uint64_t hash = hash_(board);
+int GenerationHistory::Record(const BitBoard &board, const Statistics &statistics, std::uint64_t hash)
+{
+    std::copy(board.Words().begin(), board.Words().end(), NextBoard());
+    return RecordWritten(statistics, hash);
+}
+
+int GenerationHistory::RecordWritten(const Statistics &statistics, std::uint64_t hash)
+{
+    // When the history is full, the new board has taken the slot of the
+    // oldest, which is forgotten.
+    if (end_ - first_ == limit_)
+        ++first_;
+    const std::uint64_t *board = NextBoard();
+
     std::uint64_t &head = heads_[Bucket(hash)];
     int period = 0;
     for (std::uint64_t number = head; number != NoEntry && number >= first_;
          number = older_[Slot(number)]) {
         const std::size_t slot = Slot(number);
-        if (hashes_[slot] == hash
-            && std::equal(board.Words().begin(), board.Words().end(), BoardAt(slot))) {
+        if (hashes_[slot] == hash && std::equal(board, board + boardWords_, BoardAt(slot))) {
             period = static_cast<int>(end_ - number);
             break;
         }
     }
 
     const std::size_t slot = Slot(end_);
-    std::copy(board.Words().begin(), board.Words().end(), BoardAt(slot));
     statistics_[slot] = statistics;
     hashes_[slot] = hash;
     periods_[slot] = static_cast<std::uint16_t>(period);

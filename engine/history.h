@@ -27,6 +27,7 @@ public:
     static constexpr std::size_t MemoryBudget = std::size_t{64} << 20;
 
     using BoardHash = std::uint64_t (*)(const BitBoard &);
+    // HashOf(board).
     static std::uint64_t Hash(const BitBoard &board);
 
     // `hash` picks the candidates compared cell by cell; any function works,
@@ -49,6 +50,15 @@ public:
     // generation. Returns the smallest k >= 1 for which the board recorded k
     // generations earlier, and still remembered, is the same, or 0.
     int Record(const BitBoard &board, const Statistics &statistics);
+    // The same with the board's hash given, as the hash function the history
+    // was made with gives it (BitStepper::Step gives Hash's).
+    int Record(const BitBoard &board, const Statistics &statistics, std::uint64_t hash);
+    // Where the next board recorded is kept: BitBoard::WordsFor(width,
+    // height) words, in the order of BitBoard::Words(). A board written
+    // there (BitStepper::Step writes the new board there as well when asked
+    // to) is recorded with RecordWritten, with nothing copied.
+    std::uint64_t *NextBoard() const { return BoardAt(Slot(end_)); }
+    int RecordWritten(const Statistics &statistics, std::uint64_t hash);
     int Record(const Grid &board, const Statistics &statistics);
 
     // What Record returned for the newest board remembered; 0 when empty.

@@ -11,6 +11,7 @@
 #include "../patterns/rlecells.h"
 
 #include "engine/random.h"
+#include "engine/step.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -125,6 +126,8 @@ private slots:
     void lastBoardReadsBack();
     void followsBgollyAtSizes_data();
     void followsBgollyAtSizes();
+    void threadsFollowThePlainStep_data();
+    void threadsFollowThePlainStep();
     void usageErrors_data();
     void usageErrors();
     void helpGoesToStandardOutput();
@@ -396,6 +399,11 @@ void TestHeadless::usageErrors_data()
     QTest::newRow("unbounded board in --rule")
         << QStringList{"--rule", "B3/S23:P0,0", "p.life"}
         << QByteArray("The rule \"B3/S23:P0,0\" asks for an unbounded board; a board has 10 to 4096 cells a side.");
+    for (const char *threads : {"0", "-1", "abc", "257", "2x", ""}) {
+        QTest::addRow("threads '%s'", threads) << QStringList{"--threads", threads, "p.life"}
+                                               << "--threads takes a whole number from 1 to 256, not '"
+                + QByteArray(threads) + "'.";
+    }
     QTest::newRow("empty CSV name") << QStringList{"--csv=", "p.life"} << QByteArray("--csv takes a file name.");
     QTest::newRow("empty output name") << QStringList{"--output", "", "p.life"}
                                        << QByteArray("--output takes a file name.");
@@ -444,7 +452,8 @@ void TestHeadless::helpAndVersionOpenNoWindow_data()
     const QByteArrayList options{"\n  --rule RULE       B3/S23", "\n  --size WxH|fit    the board",
                                  "\n  --wrap            the board's", "\n  --generations N   how many",
                                  "\n  --csv FILE        write", "\n  --output FILE     write the last",
-                                 "\n  --stop-on-repeat  end at", "\n  --help            show this text",
+                                 "\n  --stop-on-repeat  end at", "\n  --threads N       how many threads",
+                                 "\n  --help            show this text",
                                  "\n  --version         show the version"};
     QTest::newRow("--help") << QStringList{"--help"} << usage << options;
     QTest::newRow("--help after a pattern") << QStringList{"p.rle", "--help"} << usage << options;
@@ -600,6 +609,72 @@ void TestHeadless::followsBgollyAtSizes()
     QVERIFY2(outcome.out.startsWith("generations " + QByteArray::number(generations) + ", alive "
                                     + QByteArray::number(qsizetype(expected.size())) + ", "),
              outcome.out.constData());
+}
+
+void TestHeadless::threadsFollowThePlainStep_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QByteArray>("rule"); // naming the board
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<QStringList>("arguments");
+    for (const char *threads : {"1", "2", "3"}) {
+        QTest::addRow("Life on a 301 x 257 torus, --threads %s", threads)
+            << 301 << 257 << QByteArray("B3/S23:T301,257") << "3" << "23" << QStringList{"--threads", threads};
+        QTest::addRow("Seeds on a bounded 256 x 300 plane, --threads %s", threads)
+            << 256 << 300 << QByteArray("B2/S:P256,300") << "2" << "" << QStringList{"--threads", threads};
+    }
+    QTest::newRow("B0 on a 70 x 1000 torus, every core")
+        << 70 << 1000 << QByteArray("B0125/S3:T70,1000") << "0125" << "3" << QStringList{};
+}
+
+// Boards large enough to be split among threads, however many there are:
+// every CSV row and the last board are the plain step's.
+void TestHeadless::threadsFollowThePlainStep()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QByteArray, rule);
+    QFETCH(QString, birth);
+    QFETCH(QString, survive);
+    QFETCH(QStringList, arguments);
+
+    constexpr int Generations = 12;
+    QVERIFY(PutFile(Path("soup.rle"), SoupRle(width, height, 5, rule)));
+    const Outcome outcome = Headless(folder_->path(), arguments << "--generations" << QString::number(Generations)
+                                                                << "--csv" << "-" << "--output" << "last.rle"
+                                                                << "soup.rle");
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.status, 0);
+
+    BoardState state{};
+    try {
+        const Pattern soup = ReadPatternAny(Path("soup.rle").toStdString());
+        state.current = soup.grid;
+        state.wrap = soup.topology->wrap;
+    } catch (const FileError &error) {
+        QFAIL(error.what());
+    }
+    state.birth = TableOfCounts(birth);
+    state.survive = TableOfCounts(survive);
+    const QList<QByteArray> lines = outcome.out.split('\n');
+    QCOMPARE(lines.size(), Generations + 4); // header, rows 0..12, summary, ""
+    for (int generation = 1; generation <= Generations; ++generation) {
+        const Statistics before = state.statistics;
+        StepGeneration(state);
+        const QByteArray row = QString::asprintf("%d,%d,%d,%d,%d", generation, state.statistics.alive,
+                                                 state.statistics.births - before.births,
+                                                 state.statistics.deaths - before.deaths,
+                                                 int(state.statistics.changes))
+                                   .toLatin1();
+        QCOMPARE(lines[generation + 1], row);
+    }
+    try {
+        QVERIFY(ReadPatternAny(Path("last.rle").toStdString()).grid == state.current);
+    } catch (const FileError &error) {
+        QFAIL(error.what());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

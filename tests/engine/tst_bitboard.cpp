@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -40,6 +42,9 @@ private slots:
     void anySize();
     void gliderCrossesEdges_data();
     void gliderCrossesEdges();
+    void threadsMatchOneThread_data();
+    void threadsMatchOneThread();
+    void largeBoardsUseEveryCore();
 };
 
 void TestBitBoard::bitOfCell_data()
@@ -301,6 +306,97 @@ void TestBitBoard::gliderCrossesEdges()
         QCOMPARE(state.current == start, generation == 4 * side);
     }
     QVERIFY(FromBits(bits) == start);
+}
+
+void TestBitBoard::threadsMatchOneThread_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("threads"); // those two threads asked for get
+    // From the smallest board split among threads (256 x 256) up, with
+    // widths within a word, a word and a cell over, and rows of one word;
+    // 255 x 257 is one cell short of being split.
+    const QList<std::tuple<int, int, int>> sizes = {
+        {256, 256, 2}, {257, 259, 2}, {255, 257, 1}, {301, 256, 2}, {1000, 263, 2},
+        {4096, 16, 2}, {4096, 19, 2}, {64, 1024, 2}, {33, 2000, 2}, {129, 509, 2}};
+    for (const auto &[width, height, threads] : sizes)
+        for (bool wrap : {false, true})
+            for (int mode : {int(EightCell), int(FourCell)})
+                QTest::addRow("%d x %d, %s, %s", width, height, wrap ? "wrapping" : "bounded",
+                              mode == EightCell ? "eight" : "four")
+                    << width << height << wrap << mode << threads;
+}
+
+// Large boards stepped by two and by three threads (more than the cores
+// of a small machine) against one thread and against the plain step, for
+// a random rule, one with a birth on 0, and Life, several generations
+// each; the hash given with a step is the board's, and the copy asked for
+// is the board.
+void TestBitBoard::threadsMatchOneThread()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    QFETCH(int, mode);
+    QFETCH(int, threads);
+    RandomSource random(std::uint64_t(width) * 65537 + std::uint64_t(height) * 3 + std::uint64_t(mode) * 2 + wrap);
+    for (int trial = 0; trial < 3; ++trial) {
+        BoardState expected{};
+        expected.current = Grid(width, height);
+        expected.neighbourhood = Neighbourhood(mode);
+        expected.wrap = wrap;
+        for (auto &cell : expected.current)
+            cell = random.Below(100) < 40 ? 1 : 0;
+        if (trial == 2) {
+            expected.birth = TableOfCounts("3");
+            expected.survive = TableOfCounts("23");
+        } else {
+            for (int n = 0; n < 9; ++n) {
+                expected.birth[n] = static_cast<std::uint8_t>(random.Below(2));
+                expected.survive[n] = static_cast<std::uint8_t>(random.Below(2));
+            }
+            expected.birth[0] = trial == 1 ? 1 : 0;
+        }
+        const BitStepper one(expected.birth, expected.survive, expected.neighbourhood, wrap, 1);
+        const BitStepper two(expected.birth, expected.survive, expected.neighbourhood, wrap, 2);
+        const BitStepper three(expected.birth, expected.survive, expected.neighbourhood, wrap, 3);
+        QCOMPARE(two.ThreadsFor(width, height), threads);
+        BitBoard byOne = ToBits(expected.current);
+        BitBoard byTwo = byOne;
+        BitBoard byThree = byOne;
+        for (int generation = 0; generation < 3; ++generation) {
+            StepGeneration(expected);
+            const StepCounts counts = one.Step(byOne);
+            std::uint64_t hash = 0;
+            std::vector<std::uint64_t> copy(byTwo.Words().size(), ~std::uint64_t{0});
+            QCOMPARE(two.Step(byTwo, hash, copy.data()), counts);
+            QCOMPARE(hash, HashOf(byTwo));
+            QVERIFY(copy == byTwo.Words());
+            QCOMPARE(three.Step(byThree), counts);
+            QVERIFY2(FromBits(byOne) == expected.current,
+                     qPrintable(QString("trial %1, generation %2").arg(trial).arg(generation)));
+            QVERIFY(byTwo == byOne);
+            QVERIFY(byThree == byOne);
+            QCOMPARE(counts.births + counts.deaths, expected.statistics.changes);
+            QCOMPARE(counts.alive, expected.statistics.alive);
+        }
+    }
+}
+
+// The stepper a rule change creates, with no thread count given, steps a
+// board of 256 x 256 cells or more on every core and a smaller one on the
+// calling thread.
+void TestBitBoard::largeBoardsUseEveryCore()
+{
+    const BitStepper stepper(TableOfCounts("3"), TableOfCounts("23"), EightCell, true);
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    QCOMPARE(stepper.ThreadsFor(256, 256), cores);
+    QCOMPARE(stepper.ThreadsFor(4096, 4096), cores);
+    QCOMPARE(stepper.ThreadsFor(255, 256), 1);
+    QCOMPARE(stepper.ThreadsFor(60, 60), 1);
+    QCOMPARE(BitStepper(TableOfCounts("3"), TableOfCounts("23"), EightCell, true, 5).ThreadsFor(300, 300), 5);
 }
 
 QTEST_APPLESS_MAIN(TestBitBoard)

@@ -66,7 +66,7 @@ void TestHistory::periods_data()
     QTest::addColumn<int>("generations");
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("found"); // the first generation that repeats an earlier one
-    QTest::addColumn<bool>("oneHash");
+    QTest::addColumn<QString>("recording"); // "copied", "one hash for all" or "written by the step"
 
     const QString pulsar = "..xxx...xxx../............./x....x.x....x/x....x.x....x/"
                            "x....x.x....x/..xxx...xxx../............./..xxx...xxx../"
@@ -90,14 +90,15 @@ void TestHistory::periods_data()
         {"empty board, Life", "", "3", "23", 3, 1, 1},
     };
     for (const Case &c : cases)
-        for (bool oneHash : {false, true})
-            QTest::addRow("%s%s", c.name, oneHash ? ", one hash for all" : "")
-                << c.rows << c.birth << c.survive << c.generations << c.period << c.found << oneHash;
+        for (const char *recording : {"copied", "one hash for all", "written by the step"})
+            QTest::addRow("%s, %s", c.name, recording)
+                << c.rows << c.birth << c.survive << c.generations << c.period << c.found << QString(recording);
 }
 
 // Runs a pattern from (20, 20) and records the start board and every
 // generation: nothing repeats before `found`, and from then on the board
-// repeats the one `period` generations earlier.
+// repeats the one `period` generations earlier. Boards are copied in, or
+// written in by the step with the hash it gives.
 void TestHistory::periods()
 {
     QFETCH(QString, rows);
@@ -106,17 +107,25 @@ void TestHistory::periods()
     QFETCH(int, generations);
     QFETCH(int, period);
     QFETCH(int, found);
-    QFETCH(bool, oneHash);
+    QFETCH(QString, recording);
 
-    GenerationHistory history(oneHash ? OneHash : GenerationHistory::Hash);
+    GenerationHistory history(recording == "one hash for all" ? OneHash : GenerationHistory::Hash);
     const BitStepper stepper(TableOfCounts(birth), TableOfCounts(survive), EightCell);
     BitBoard board = ToBits(GridFromText(rows, 20, 20));
     QCOMPARE(history.Record(board, Statistics{}), 0);
     QCOMPARE(history.Period(), 0);
     for (int generation = 1; generation <= generations; ++generation) {
-        stepper.Step(board);
+        int recorded = 0;
+        if (recording == "written by the step") {
+            std::uint64_t hash = 0;
+            stepper.Step(board, hash, history.NextBoard());
+            recorded = history.RecordWritten(Statistics{}, hash);
+        } else {
+            stepper.Step(board);
+            recorded = history.Record(board, Statistics{});
+        }
         const int expected = period != 0 && generation >= found ? period : 0;
-        QCOMPARE(history.Record(board, Statistics{}), expected);
+        QCOMPARE(recorded, expected);
         QCOMPARE(history.Period(), expected);
     }
 }
