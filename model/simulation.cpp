@@ -107,11 +107,13 @@ StepOutcome Simulation::advance()
     if (history_->Size() == 0)
         history_->Record(bits_, state_.statistics);
     const int periodBefore = history_->Period();
-    const StepCounts counts = stepper().Step(bits_);
+    // The step writes the new board into the history as well, with its hash.
+    std::uint64_t hash = 0;
+    const StepCounts counts = stepper().Step(bits_, hash, history_->NextBoard());
     boardBehind_ = true;
     CountGeneration(state_.statistics, counts.births, counts.deaths, counts.alive,
                     static_cast<std::uint32_t>(state_.current.size()));
-    history_->Record(bits_, state_.statistics);
+    history_->RecordWritten(state_.statistics, hash);
     seriesMoved_ = series_.Follow(state_.statistics) || seriesMoved_;
 
     const Statistics &s = state_.statistics;
