@@ -363,11 +363,10 @@ def large_case(build, desktop, side, windows, seconds, fastest=False):
             if copied.rstrip().endswith("!"):
                 break
         due = (paused - started) / 0.05
+        if fastest:
+            return 100 * cpu / elapsed, peak, population_generation(desktop, program), due, paused - started
         generation = None
         most = int(due) + 50
-        if fastest:
-            # At most the rate the headless run reaches on every core.
-            most = int(headless_rate(build, desktop, pattern, 200) * (paused - started) * 1.2) + 50
         table = desktop.run(os.path.join(build, "app", "tessaly"), "--headless", "--generations",
                             str(most), "--csv", "-", pattern)
         alive = copied.count("o") and sum(int(run[:-1] or "1") for run in re.findall(r"\d*o", rle_body(copied).split("\n", 1)[-1]))
@@ -399,6 +398,41 @@ def large(build, desktop, seconds=20):
         print(f"{name:44} {cpu:6.1f} % {peak:7.1f} MiB {done:>12} {due:6.0f} {share:>6} {rate:>6}", flush=True)
 
 
+def population_generation(desktop, program):
+    """The newest generation of the run: the last row of the population
+    window's series, saved through its button and file dialog (the window
+    opened with P where it is not open yet)."""
+    def windows():
+        return desktop.xdotool("search", "--onlyvisible", "--pid", str(program.pid)).split()
+    chart = desktop.xdotool("search", "--onlyvisible", "--name", "^Population$").split()
+    if not chart:
+        desktop.xdotool("key", "p")
+        time.sleep(1)
+        chart = desktop.xdotool("search", "--onlyvisible", "--name", "^Population$").split()
+    geometry = dict(line.split("=", 1) for line in desktop.xdotool("getwindowgeometry", "--shell", chart[0]).split()
+                    if "=" in line)
+    before = windows()
+    desktop.xdotool("mousemove", "--window", chart[0], str(int(geometry["WIDTH"]) - 30),
+                    str(int(geometry["HEIGHT"]) - 15), "click", "1")
+    deadline = time.monotonic() + 20
+    while len(windows()) <= len(before) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    dialog = [w for w in windows() if w not in before][0]
+    desktop.xdotool("windowfocus", "--sync", dialog)
+    target = os.path.join(desktop.folder, "series")
+    desktop.xdotool("key", "ctrl+a")
+    desktop.xdotool("type", target)
+    desktop.xdotool("key", "Return")
+    deadline = time.monotonic() + 20
+    while not os.path.exists(target + ".csv") and time.monotonic() < deadline:
+        time.sleep(0.1)
+    time.sleep(0.5)
+    with open(target + ".csv") as series:
+        rows = series.read().split()
+    os.remove(target + ".csv")
+    return int(rows[-1].split(",")[0])
+
+
 def headless_rate(build, desktop, pattern, generations):
     """The generations a second of the program's headless run of
     `pattern` on every core: the time for `generations` less that for one
@@ -413,16 +447,18 @@ def headless_rate(build, desktop, pattern, generations):
     return (generations - 1) / max(best(generations) - best(1), 1e-6)
 
 
-def choose_from_menu(desktop, origin, title, keys):
+def choose_from_menu(desktop, window, title, keys):
     """Opens the menu bar's `title`-th menu (from 0) with a click on its
-    title, found as a group of dark pixels in the band above the client
-    area, and presses `keys` in it."""
+    title, found as a group of dark pixels in the band below the window's
+    top edge, and presses `keys` in it."""
+    geometry = dict(line.split("=", 1) for line in desktop.xdotool("getwindowgeometry", "--shell", window).split()
+                    if "=" in line)
+    left, top = int(geometry["X"]), int(geometry["Y"])
     width, pixels = desktop.screenshot()
-    left, client = origin[0] - BOARD_AT[0], origin[1] - BOARD_AT[1]
     dark = [x for x in range(left, left + 400)
-            if any(min(pixels[((y * width) + x) * 3:][:3]) < 100 for y in range(client - 18, client - 3))]
+            if any(min(pixels[((y * width) + x) * 3:][:3]) < 100 for y in range(top + 3, top + 18))]
     starts = [x for i, x in enumerate(dark) if i == 0 or x - dark[i - 1] > 6]
-    desktop.xdotool("mousemove", str(starts[title] + 6), str(client - 10), "click", "1")
+    desktop.xdotool("mousemove", str(starts[title] + 6), str(top + 10), "click", "1")
     time.sleep(0.5)
     desktop.xdotool("key", "--delay", "50", *keys)
     time.sleep(0.3)
@@ -438,15 +474,10 @@ def example_to_notice(build, desktop, name, runs=3):
         try:
             window = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.pid)).split()[0]
             desktop.xdotool("windowfocus", "--sync", window)
-            origin = None
-            deadline = time.monotonic() + 20
-            while origin is None and time.monotonic() < deadline:
-                width, pixels = desktop.screenshot()
-                at = pixels.find(GRID * 300)
-                origin = None if at < 0 else divmod(at // 3, width)[::-1]
+            time.sleep(1)
             # Game: Start, One step forward, Reset, Faster, Slower, Random
             # seed and the two notices (One step back is greyed).
-            choose_from_menu(desktop, origin, 2, ["Down"] * 8 + ["Return"])
+            choose_from_menu(desktop, window, 2, ["Down"] * 8 + ["Return"])
             desktop.xdotool("key", *(["plus"] * 20))
             time.sleep(0.5)
             started = time.monotonic()
@@ -471,7 +502,7 @@ def fast(build, desktop, seconds=20):
     print(f"{'soup, Seeds':44} {'CPU':>8} {'peak RSS':>11} {'per s':>8} {'headless':>9} {'share':>6}")
     for side, windows in ((1024, ("statistics",)), (4096, ("statistics", "population"))):
         cpu, peak, generation, _, elapsed = large_case(build, desktop, side, windows, seconds, fastest=True)
-        name = f"{side} x {side}" + (", statistics and population open" if windows else ", statistics open")
+        name = f"{side} x {side}, " + " and ".join(windows) + " open"
         reference = headless_rate(build, desktop, large_soup_file(desktop.folder, side), 2000 if side == 1024 else 300)
         rate = None if generation is None else generation / elapsed
         shown = "?" if rate is None else f"{rate:8.0f}"
