@@ -445,12 +445,12 @@ class Session(unittest.TestCase):
         self.key(keys)
         return self.wait_for_new_window(before)
 
-    def wait_for_new_window(self, before):
+    def wait_for_new_window(self, before, timeout=20.0):
         """A window of the program's not among `before`."""
         def probe():
             new = [w for w in self.program_windows() if w not in before]
             return new[0] if new else None
-        return wait_for("a new window", probe)
+        return wait_for("a new window", probe, timeout)
 
     def wait_until_closed(self, window, what):
         wait_for(f"{what} to close", lambda: window not in self.program_windows())
@@ -1160,7 +1160,10 @@ class Scenarios(Session):
         self.choose_from_menu(0, ["Down"] * 3 + ["Right"] + ["Down"] * 3 + ["Right", "Down", "Return"])
         wait_for("the acorn", lambda: self.caption(self.window) == "Tessaly - [Acorn]")
         started = time.monotonic()
-        notice = self.open_window("space")
+        before = self.program_windows()
+        self.key("space")
+        # Seconds in a release build; the checked build is many times slower.
+        notice = self.wait_for_new_window(before, timeout=120)
         took = time.monotonic() - started
         self.assertEqual(self.caption(notice), "Information")
         self.focus(notice)
