@@ -81,12 +81,12 @@ void Simulation::rememberStartPattern()
 
 StepOutcome Simulation::step()
 {
-    const StepOutcome outcome = advance();
+    const StepOutcome outcome = stepSilently();
     publish();
     return outcome;
 }
 
-StepOutcome Simulation::advance()
+StepOutcome Simulation::stepSilently()
 {
     const int width = state_.current.Width();
     const int height = state_.current.Height();
@@ -273,15 +273,15 @@ void Simulation::setTopology(const Topology &topology)
     });
 }
 
-void Simulation::load(const Pattern &pattern, const QString &name)
+void Simulation::loadPattern(const Pattern &pattern, const QString &name)
 {
-    asOneStep(QStringLiteral("Load"), [&] { loadPattern(pattern, name); });
+    asOneStep(QStringLiteral("Load"), [&] { placePattern(pattern, name); });
 }
 
 void Simulation::loadLastBoard(const LastBoard &last, const QString &name)
 {
     asOneStep(QStringLiteral("Load"), [&] {
-        loadPattern(last.board, name);
+        placePattern(last.board, name);
         if (last.start) {
             state_.saved = *last.start;
             state_.started = 1;
@@ -291,10 +291,10 @@ void Simulation::loadLastBoard(const LastBoard &last, const QString &name)
 
 void Simulation::startWith(const Pattern &pattern, const QString &name)
 {
-    loadPattern(pattern, name);
+    placePattern(pattern, name);
 }
 
-void Simulation::loadPattern(const Pattern &pattern, const QString &name)
+void Simulation::placePattern(const Pattern &pattern, const QString &name)
 {
     const Topology before = TopologyOf(state_);
     if (pattern.grid.Width() != before.width || pattern.grid.Height() != before.height)
@@ -367,7 +367,8 @@ void Simulation::pushStep(const QString &text, UndoSnapshot before)
     UndoSnapshot after = snapshot();
     if (before == after)
         return;
-    auto *step = new SimulationStep(*this, text, std::move(before), std::move(after));
+    auto *step = new SimulationStep([this](const UndoSnapshot &snapshot) { restore(snapshot); }, text,
+                                    std::move(before), std::move(after));
     fitUndoLimit(step->Bytes());
     undoStack_.push(step);
 }

@@ -52,7 +52,7 @@ public:
     ~Simulation() override;
 
     // The board shown, with its start pattern, rule and statistics: after
-    // advance(), the newest generation computed, also before publish().
+    // stepSilently(), the newest generation computed, also before publish().
     const BoardState &state() const
     {
         catchUp();
@@ -89,14 +89,14 @@ public:
     // The run. Start remembers the start pattern unless this run has one.
     void rememberStartPattern();
     // One generation: the board, the counters, the generations remembered
-    // and the period. The same as advance() and publish().
+    // and the period. The same as stepSilently() and publish().
     StepOutcome step();
     // One generation without a word to the windows, for runs of many
     // generations between two paints: every generation is counted,
     // remembered and added to the population series as step() does, and the
     // windows learn of them all at once from publish().
-    StepOutcome advance();
-    // Tells the windows of the generations advance() computed since the last
+    StepOutcome stepSilently();
+    // Tells the windows of the generations stepSilently() computed since the last
     // publish: the board, the statistics, the series, the steps back.
     void publish();
     // Puts back the board of the generation before the one shown, with the
@@ -127,7 +127,7 @@ public:
     // yet started; its rule, when it names one, becomes the rule in force;
     // `name` is shown in the caption. The start pattern stays as it was
     // until the next Start.
-    void load(const Pattern &pattern, const QString &name);
+    void loadPattern(const Pattern &pattern, const QString &name);
     // A pattern whose cells come on a board of another size, or with edges
     // of their own (a rule's ":T" suffix), brings that size and those edges.
     // The same, but as the state the program starts in: not a step to undo.
@@ -161,8 +161,6 @@ signals:
     void seriesChanged();
 
 private:
-    friend class SimulationStep;
-
     UndoSnapshot snapshot() const;
     // Puts back what the snapshot holds; the statistics follow the board.
     void restore(const UndoSnapshot &snapshot);
@@ -175,13 +173,13 @@ private:
     void cellsEdited();
     void clearBoard();
     void forgetGenerations();
-    void loadPattern(const Pattern &pattern, const QString &name);
+    void placePattern(const Pattern &pattern, const QString &name);
     void setLoadedName(const QString &name);
     // Tells the windows of new statistics, period and steps back.
     void statisticsUpdated();
     void undoStateUpdated();
     // Brings the cells of `current` up to the newest generation computed.
-    // Cheap when they are: advance() leaves them behind, so that the board
+    // Cheap when they are: stepSilently() leaves them behind, so that the board
     // is turned into cells once for many generations, when it is read.
     void catchUp() const;
     // Makes room for a step of `bytes` within the budget.
@@ -202,7 +200,7 @@ private:
     bool bitsHoldBoard_ = false;
     // bits_ holds generations that state_.current does not show yet.
     mutable bool boardBehind_ = false;
-    // advance() changed the population series since it was last signalled.
+    // stepSilently() changed the population series since it was last signalled.
     bool seriesMoved_ = false;
     std::optional<BitStepper> stepper_;
     Rule stepperRule_;

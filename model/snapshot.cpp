@@ -1,24 +1,22 @@
 #include "model/snapshot.h"
 
-#include "model/simulation.h"
-
 #include <utility>
 
-SimulationStep::SimulationStep(Simulation &simulation, const QString &text, UndoSnapshot before, UndoSnapshot after)
-    : QUndoCommand(text), simulation_(simulation), before_(std::move(before)), after_(std::move(after))
+SimulationStep::SimulationStep(Restore restore, const QString &text, UndoSnapshot before, UndoSnapshot after)
+    : QUndoCommand(text), restore_(std::move(restore)), before_(std::move(before)), after_(std::move(after))
 {
 }
 
 void SimulationStep::undo()
 {
-    simulation_.restore(before_);
+    restore_(before_);
     done_ = false;
 }
 
 void SimulationStep::redo()
 {
     if (!done_)
-        simulation_.restore(after_);
+        restore_(after_);
     done_ = true;
 }
 
@@ -29,5 +27,5 @@ std::size_t SimulationStep::Bytes() const
 
 SimulationStep *SimulationStep::Clone() const
 {
-    return new SimulationStep(simulation_, text(), before_, after_);
+    return new SimulationStep(restore_, text(), before_, after_);
 }

@@ -10,8 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-class Simulation;
+#include <functional>
 
 // The board, the start pattern and whether it belongs to the run, the
 // statistics, the rule and the neighbourhood, the board's size and edges,
@@ -30,12 +29,15 @@ struct UndoSnapshot {
     friend bool operator==(const UndoSnapshot &, const UndoSnapshot &) = default;
 };
 
-// One step of the model: what it held before and after.
+// One step of the model: what it held before and after, and how the model
+// puts a snapshot back.
 class SimulationStep : public QUndoCommand {
 public:
+    using Restore = std::function<void(const UndoSnapshot &)>;
+
     // A step that has been made already: the first redo, which QUndoStack
     // runs when the step is pushed, does nothing.
-    SimulationStep(Simulation &simulation, const QString &text, UndoSnapshot before, UndoSnapshot after);
+    SimulationStep(Restore restore, const QString &text, UndoSnapshot before, UndoSnapshot after);
 
     void undo() override;
     void redo() override;
@@ -46,7 +48,7 @@ public:
     SimulationStep *Clone() const;
 
 private:
-    Simulation &simulation_;
+    Restore restore_;
     UndoSnapshot before_;
     UndoSnapshot after_;
     bool done_ = true;

@@ -96,7 +96,7 @@ void FileCommands::openFile(const QString &path)
 {
     const Pattern pattern
         = readAskingToEnlarge([&](const Placement &on) { return ReadPatternAny(LocalPath(path), on); });
-    simulation_.load(pattern, path);
+    simulation_.loadPattern(pattern, path);
     RememberRecentFile(path);
 }
 
@@ -119,7 +119,7 @@ void FileCommands::openExample(const Example &example)
     const QByteArray bytes = file.readAll();
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     // Every example names its board, which it brings whatever the board shown.
-    simulation_.load(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
+    simulation_.loadPattern(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
 }
 
 std::optional<FileCommands::SaveChoice> FileCommands::chooseFileToSave()
@@ -203,7 +203,7 @@ void FileCommands::reopenLastBoard()
                               LastBoardName);
 }
 
-void FileCommands::copy()
+void FileCommands::copyBoard()
 {
     RunCommand([this] {
         const std::string rle = EncodeRle(simulation_.state().current, simulation_.rule(),
@@ -233,5 +233,5 @@ void FileCommands::paste(const ClipboardPattern &read)
     const Pattern pattern = read.fits ? *read.fits : readAskingToEnlarge([&](const Placement &on) {
         return DecodePatternAs(bytes, DetectPastedFormat(bytes), on);
     });
-    simulation_.asOneStep(QStringLiteral("Paste"), [&] { simulation_.load(pattern, QStringLiteral("clipboard")); });
+    simulation_.asOneStep(QStringLiteral("Paste"), [&] { simulation_.loadPattern(pattern, QStringLiteral("clipboard")); });
 }

@@ -67,7 +67,7 @@ public:
     void reopenLastBoard();
     static const QString LastBoardName;
     // The board as RLE text on the clipboard.
-    void copy();
+    void copyBoard();
     // Paste, in two halves: the clipboard's pattern read for the board
     // shown (refused when the clipboard holds none or no pattern), then
     // loaded as one step; a pattern larger than the board is read again

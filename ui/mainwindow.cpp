@@ -376,7 +376,7 @@ void MainWindow::connectControls()
     connect(exportAction, &QAction::triggered, this, paused([files] { files->exportPicture(); }));
     connect(reopenLastBoardAction, &QAction::triggered, this, paused([files] { files->reopenLastBoard(); }));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
-    connect(copyAction, &QAction::triggered, files, &FileCommands::copy);
+    connect(copyAction, &QAction::triggered, files, &FileCommands::copyBoard);
     connect(pasteAction, &QAction::triggered, this, command([this, files] {
         const FileCommands::ClipboardPattern pattern = files->readClipboard();
         run_.pausing([&] { files->paste(pattern); })();

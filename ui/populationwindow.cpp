@@ -70,7 +70,7 @@ PopulationWindow::PopulationWindow(const Simulation &simulation, QWidget *parent
     saveCsvDialog = new FileDialog(this, QFileDialog::AcceptSave, {QStringLiteral("CSV files (*.csv)")},
                              QStringLiteral("population"));
     connect(saveCsvButton, &QPushButton::clicked, this, &PopulationWindow::saveCsv);
-    connect(&simulation_, &Simulation::seriesChanged, this, &PopulationWindow::seriesChanged);
+    connect(&simulation_, &Simulation::seriesChanged, this, &PopulationWindow::scheduleRepaint);
 }
 
 void PopulationWindow::placeUnder(const QRect &above)
@@ -87,7 +87,7 @@ void PopulationWindow::placeUnder(const QRect &above)
     setGeometry(place);
 }
 
-void PopulationWindow::seriesChanged()
+void PopulationWindow::scheduleRepaint()
 {
     // Hidden, it is painted whole when shown again.
     if (isVisible() && !repaintTimer->isActive())

@@ -37,7 +37,8 @@ public:
     FileDialog *saveCsvDialog; // its dialog built on first use
 
 private:
-    void seriesChanged();
+    // Schedules a repaint of the chart for a series that moved on.
+    void scheduleRepaint();
 
     const Simulation &simulation_;
 };

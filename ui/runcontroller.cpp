@@ -94,7 +94,7 @@ void RunController::computeSlice()
     const qint64 sliceEnd = std::min(tickEnd_, tickClock_.elapsed() + sliceLength_);
     int computed = 0;
     do {
-        const StepOutcome outcome = simulation_.advance();
+        const StepOutcome outcome = simulation_.stepSilently();
         --left_;
         ++computed;
         if (stopsRun(outcome)) {

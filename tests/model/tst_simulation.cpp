@@ -178,7 +178,7 @@ void TestSimulation::everyKindOfStepUndoneAndRedone_data()
     QTest::newRow("neighbourhood") << Command([](Simulation &s) { s.setNeighbourhood(FourCell); })
                                    << "Neighbourhood";
     QTest::newRow("load") << Command([](Simulation &s) {
-        s.load({GridFromText("x.x", 1, 1), ParseRule("B2/S"), std::nullopt}, "/tmp/seeds.rle");
+        s.loadPattern({GridFromText("x.x", 1, 1), ParseRule("B2/S"), std::nullopt}, "/tmp/seeds.rle");
     }) << "Load";
     QTest::newRow("two as one") << Command([](Simulation &s) {
         s.asOneStep("Both", [&] {
@@ -285,7 +285,7 @@ void TestSimulation::loadTakesPresetTables()
     Simulation simulation;
     QSignalSpy loaded(&simulation, &Simulation::ruleLoaded);
     QSignalSpy caption(&simulation, &Simulation::captionChanged);
-    simulation.load({GridFromText("x", 5, 5), ParseRule("B4/S234V"), std::nullopt}, "/some/where/walls.v2.rle");
+    simulation.loadPattern({GridFromText("x", 5, 5), ParseRule("B4/S234V"), std::nullopt}, "/some/where/walls.v2.rle");
     QCOMPARE(TableText(simulation.state().birth), QString("000011111"));
     QCOMPARE(TableText(simulation.state().survive), QString("001111000"));
     QCOMPARE(simulation.state().neighbourhood, FourCell);
@@ -297,7 +297,7 @@ void TestSimulation::loadTakesPresetTables()
     QCOMPARE(int(simulation.state().statistics.alive), 1);
 
     // A pattern without a rule keeps the rule in force.
-    simulation.load({GridFromText("x", 6, 6), std::nullopt, std::nullopt}, "plain.life");
+    simulation.loadPattern({GridFromText("x", 6, 6), std::nullopt, std::nullopt}, "plain.life");
     QCOMPARE(simulation.state().neighbourhood, FourCell);
     QCOMPARE(loaded.size(), 1);
 }
@@ -390,7 +390,7 @@ void TestSimulation::wrappingRun()
     Grid glider(10, 10);
     for (const auto &[x, y] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
         glider[glider.Index(x, y)] = 1;
-    simulation.load({glider, std::nullopt, Topology{10, 10, true}}, "glider.rle");
+    simulation.loadPattern({glider, std::nullopt, Topology{10, 10, true}}, "glider.rle");
     QCOMPARE(simulation.topology(), (Topology{10, 10, true}));
     const Grid start = simulation.state().current;
     for (int generation = 1; generation <= 40; ++generation) {
@@ -459,7 +459,7 @@ void TestSimulation::runsGollyPatternsAsBgolly()
     } catch (const FileError &error) {
         QFAIL(error.what());
     }
-    simulation.load(pattern, path);
+    simulation.loadPattern(pattern, path);
     if (width != 0)
         QCOMPARE(simulation.topology(), (Topology{width, height, wrap}));
     QVERIFY(simulation.topology().width > BoardSize || simulation.topology().height > BoardSize || wrap);
@@ -524,7 +524,7 @@ void TestSimulation::generationAfterAnEdit()
         simulation.continueStroke(44, 40);
         simulation.finishStroke();
     } else if (edit == "load") {
-        simulation.load({GridFromText("xx/xx/..x", 3, 3), std::nullopt, std::nullopt}, "b.rle");
+        simulation.loadPattern({GridFromText("xx/xx/..x", 3, 3), std::nullopt, std::nullopt}, "b.rle");
     } else if (edit == "undo") {
         blinker();
         simulation.toggleCell(6, 6);
@@ -610,7 +610,7 @@ void TestSimulation::commandsAfterUntoldGenerations()
         simulation->rememberStartPattern();
     }
     for (int i = 0; i < 5; ++i) {
-        untold.advance();
+        untold.stepSilently();
         told.step();
     }
     command(untold);
@@ -618,7 +618,7 @@ void TestSimulation::commandsAfterUntoldGenerations()
     QCOMPARE(Observed(untold), Observed(told));
     QVERIFY(untold.state().current == told.state().current);
     // And the generation after it.
-    untold.advance();
+    untold.stepSilently();
     untold.publish();
     told.step();
     QCOMPARE(Observed(untold), Observed(told));
