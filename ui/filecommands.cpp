@@ -212,15 +212,25 @@ void FileCommands::copyBoard()
     });
 }
 
+namespace {
+
+// Text from the clipboard as the pattern in it, in whatever format it is.
+Pattern DecodePasted(const QByteArray &text, const Placement &on)
+{
+    const std::string_view bytes(text.constData(), std::size_t(text.size()));
+    return DecodePatternAs(bytes, DetectPastedFormat(bytes), on);
+}
+
+} // namespace
+
 FileCommands::ClipboardPattern FileCommands::readClipboard() const
 {
     ClipboardPattern read{QGuiApplication::clipboard()->text().toUtf8(), std::nullopt};
     // Nothing copied: read leniently it would clear the board.
     if (read.text.trimmed().isEmpty())
         throw FileError("The clipboard holds no pattern");
-    const std::string_view bytes(read.text.constData(), std::size_t(read.text.size()));
     try {
-        read.fits = DecodePatternAs(bytes, DetectPastedFormat(bytes), placement());
+        read.fits = DecodePasted(read.text, placement());
     } catch (const PatternSizeError &) {
         // Asked about when it is pasted.
     }
@@ -229,9 +239,9 @@ FileCommands::ClipboardPattern FileCommands::readClipboard() const
 
 void FileCommands::paste(const ClipboardPattern &read)
 {
-    const std::string_view bytes(read.text.constData(), std::size_t(read.text.size()));
-    const Pattern pattern = read.fits ? *read.fits : readAskingToEnlarge([&](const Placement &on) {
-        return DecodePatternAs(bytes, DetectPastedFormat(bytes), on);
-    });
-    simulation_.asOneStep(QStringLiteral("Paste"), [&] { simulation_.loadPattern(pattern, QStringLiteral("clipboard")); });
+    const Pattern pattern = read.fits
+        ? *read.fits
+        : readAskingToEnlarge([&](const Placement &on) { return DecodePasted(read.text, on); });
+    simulation_.asOneStep(QStringLiteral("Paste"),
+                          [&] { simulation_.loadPattern(pattern, QStringLiteral("clipboard")); });
 }

@@ -525,11 +525,10 @@ void MainWindow::fitClient()
     }
     layoutClient();
     layout()->setSizeConstraint(startUpSize ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
-    if (startUpSize) {
-        layout()->activate();
-    } else {
+    if (!startUpSize)
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        layout()->activate();
+    layout()->activate();
+    if (!startUpSize) {
         const QSize least = minimumSizeHint();
         if (width() < least.width() || height() < least.height())
             resize(std::max(width(), least.width()), std::max(height(), least.height()));
@@ -611,14 +610,12 @@ void MainWindow::showInterval()
     // Several generations a tick make the longest texts: the panel takes
     // room for the longest at once, the window growing where it must, so
     // that it grows once rather than with every new rate.
-    if (run_.generationsPerTick() > 1) {
+    if (run_.generationsPerTick() > 1 && !intervalWidened_) {
         QLabel *panel = statusPanels[IntervalPanel];
         const int width = PanelWidth(panel, IntervalText(1000, RunController::MostGenerations, 99'999'999));
-        if (panel->minimumWidth() < width) {
-            panel->setMinimumWidth(width);
-            intervalWidened_ = true;
-            fitClient();
-        }
+        panel->setMinimumWidth(std::max(panel->minimumWidth(), width));
+        intervalWidened_ = true;
+        fitClient();
     }
 }
 

@@ -123,19 +123,22 @@ bool RunController::stopsRun(const StepOutcome &outcome)
         return false;
     }
     // Shown at the generation that stopped the run.
-    left_ = 0;
-    sliceTimer_.stop();
-    simulation_.publish();
+    finishTick();
     stop();
     emit notice(text);
     return true;
 }
 
-void RunController::endTick()
+void RunController::finishTick()
 {
     left_ = 0;
     sliceTimer_.stop();
     simulation_.publish();
+}
+
+void RunController::endTick()
+{
+    finishTick();
     if (stepPending_) {
         stop();
         stepPending_ = false;
@@ -163,11 +166,8 @@ void RunController::stop()
 {
     timer_.stop();
     // The generations of a tick cut short are shown as far as they went.
-    if (ticking()) {
-        left_ = 0;
-        sliceTimer_.stop();
-        simulation_.publish();
-    }
+    if (ticking())
+        finishTick();
     // A single step must not wait past a stop that is not its own tick, or
     // the next Start would run one generation only.
     stepPending_ = false;

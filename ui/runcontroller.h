@@ -62,10 +62,9 @@ public:
     // The generations a tick computes at most (1 at start-up), each seen by
     // the notices, the statistics and the population series. A tick of
     // more than one stops at TickShare of the interval, and lets the window
-    // handle its events every sliceLength() milliseconds.
+    // handle its events every 10 ms (the slice length).
     int generationsPerTick() const { return generations_; }
     void setGenerationsPerTick(int generations);
-    int sliceLength() const { return sliceLength_; }
     // Tests set 0: every generation but a tick's first after the window's
     // events.
     void setSliceLength(int milliseconds) { sliceLength_ = milliseconds; }
@@ -123,7 +122,9 @@ private:
     // Computes the tick's generations until the slice's time is up, then
     // lets the window's events in, or ends the tick.
     void computeSlice();
-    // The generations computed are shown; a single step ends.
+    // The tick computes no more; the generations computed are shown.
+    void finishTick();
+    // finishTick(), and a single step ends.
     void endTick();
     // Whether the generation's outcome stops the run: then it is shown,
     // the run stops and the notice is told.

@@ -1051,13 +1051,10 @@ class Scenarios(Session):
         its cells, centred, and Ctrl+Z brings the start-up board back."""
         self.start()
         self.draw({(30, 30)})
-        titles = self.menu_titles()
-        self.assertGreaterEqual(len(titles), 5, "File, Edit, Game, View, Help")
+        self.assertGreaterEqual(len(self.menu_titles()), 5, "File, Edit, Game, View, Help")
         before = self.program_windows()
-        run("xdotool", "mousemove", str(titles[2][0]), str(titles[2][1]), "click", "1")
-        menu = self.wait_for_new_window(before)
-        self.key("Up", "Up", "Return")  # from the top: Wrap around the edges, Board size...
-        self.wait_until_closed(menu, "the menu")
+        # From the bottom of Game: Wrap around the edges, Board size...
+        self.choose_from_menu(2, ["Up", "Up", "Return"])
         dialog = self.wait_for_new_window(before)
         self.focus(dialog)
         self.key("ctrl+a")
@@ -1110,21 +1107,25 @@ class Scenarios(Session):
 
     # -- many generations a tick
 
-    def choose_from_menu(self, title, keys):
+    def choose_from_menu(self, title, keys, top=None):
         """Opens the menu bar's `title`-th menu (from 0) with a click and
-        presses `keys` in it."""
-        titles = self.menu_titles()
+        presses `keys` in it, which close it (see menu_titles for `top`)."""
+        titles = self.menu_titles(top)
         before = self.program_windows()
         run("xdotool", "mousemove", str(titles[title][0]), str(titles[title][1]), "click", "1")
         menu = self.wait_for_new_window(before)
         self.key(*keys)
         self.wait_until_closed(menu, "the menu")
 
-    def cpu_seconds(self):
-        """The processor time the program has used so far."""
-        with open(f"/proc/{self.program.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    def cpu_used(self, seconds):
+        """The processor time the program uses in the next `seconds`."""
+        def used():
+            with open(f"/proc/{self.program.pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        before = used()
+        time.sleep(seconds)
+        return used() - before
 
     def save_population_csv(self, name):
         """Opens the population window with P and saves its series through
@@ -1196,24 +1197,14 @@ class Scenarios(Session):
         self.key(*(["plus"] * 24))
         self.key("space")
         time.sleep(3)
-        before = self.cpu_seconds()
-        time.sleep(2)
-        running = self.cpu_seconds() - before
+        running = self.cpu_used(2)
         self.assertGreater(running, 0.5, f"running, the program used only {running:.2f} s of processor time in 2 s")
         self.key("space")
         time.sleep(1)
-        before = self.cpu_seconds()
-        time.sleep(2)
-        paused = self.cpu_seconds() - before
+        paused = self.cpu_used(2)
         self.assertLess(paused, 0.2, f"paused, the program still used {paused:.2f} s of processor time in 2 s")
-        # The menus open.
-        titles = self.menu_titles(top=self.window_position())
-        self.assertGreaterEqual(len(titles), 4)
-        before_menu = self.program_windows()
-        run("xdotool", "mousemove", str(titles[2][0]), str(titles[2][1]), "click", "1")
-        menu = self.wait_for_new_window(before_menu)
-        self.key("Escape")
-        self.wait_until_closed(menu, "the menu")
+        # The menus open: the Game menu, closed again with Esc.
+        self.choose_from_menu(2, ["Escape"], top=self.window_position())
         self.expect_running()
 
     def window_position(self):
