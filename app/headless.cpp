@@ -2,7 +2,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
-#include "engine/history.h"
+#include "engine/repeats.h"
 #include "engine/series.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
@@ -335,33 +335,31 @@ std::uint32_t AliveCells(const BitBoard &board)
     return alive;
 }
 
-// Runs `board` on. The history holds every board since generation 0 until
-// one comes back: the first repeat, at generation g with period k, is the
-// one whose board equals that of g - k, and as no board came back before g,
-// g - k is the first generation of the cycle.
+// Runs `board` on. The search remembers every board since generation 0
+// until one comes back (as far back as the window's history looks): the
+// first repeat, at generation g with period k, is the one whose board
+// equals that of g - k, and as no board came back before g, g - k is the
+// first generation of the cycle.
 Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
 {
     const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
-    GenerationHistory history(board.Width(), board.Height());
-    const Statistics unused{};
+    RepeatSearch repeats(stepper, board.Width(), board.Height());
 
     Outcome outcome;
     outcome.alive = AliveCells(board);
     if (csv)
         csv->Row(0, outcome.alive, 0, 0);
-    history.Record(board, unused);
+    repeats.Record(board, HashOf(board));
     while (outcome.generations < options.generations) {
-        // Until a period is found, the step hashes the board for the history
-        // and writes it into the history's next slot as well.
+        // Until a period is found, the step hashes the board for the search.
         std::uint64_t hash = 0;
-        const StepCounts counts =
-            outcome.period == 0 ? stepper.Step(board, hash, history.NextBoard()) : stepper.Step(board);
+        const StepCounts counts = outcome.period == 0 ? stepper.Step(board, hash) : stepper.Step(board);
         ++outcome.generations;
         outcome.alive = counts.alive;
         if (csv)
             csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
         if (outcome.period == 0) {
-            outcome.period = history.RecordWritten(unused, hash);
+            outcome.period = repeats.Record(board, hash);
             if (outcome.period != 0) {
                 outcome.periodFrom = outcome.generations - static_cast<std::uint64_t>(outcome.period);
                 if (options.stopOnRepeat)

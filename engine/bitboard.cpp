@@ -126,13 +126,13 @@ inline std::uint64_t Apply(const std::array<std::uint64_t, 10> &t, std::uint64_t
 }
 
 // The four cells left, right, above and below: two full adders and a half
-// adder for the pair of carries. `west` holds cell x - 1 at bit x, `east`
-// cell x + 1.
-inline CountBits FourCellCount(std::uint64_t above, std::uint64_t west, std::uint64_t east, std::uint64_t below)
+// adder for the pair of carries, from the row's sides as RowPlanes keeps
+// them (`sides` = west ^ east, `both` = west & east, where west holds cell
+// x - 1 at bit x and east cell x + 1).
+inline CountBits FourCellCount(std::uint64_t above, std::uint64_t sides, std::uint64_t both, std::uint64_t below)
 {
-    const std::uint64_t side = west ^ east;
-    const std::uint64_t sum = side ^ above;
-    const std::uint64_t carry = (west & east) | (side & above);
+    const std::uint64_t sum = sides ^ above;
+    const std::uint64_t carry = both | (sides & above);
     const std::uint64_t carry2 = sum & below;
     return {sum ^ below, carry ^ carry2, carry & carry2, 0};
 }
@@ -149,25 +149,6 @@ inline CountBits NineCellCount(std::uint64_t aboveOnes, std::uint64_t aboveTwos,
     const std::uint64_t pairs = (aboveTwos & twos) | (belowTwos & (aboveTwos ^ twos));
     const std::uint64_t carry2 = odd & carry;
     return {b0, odd ^ carry, pairs ^ carry2, pairs & carry2};
-}
-
-// Word i of a row laid out with a guard word on each side (ext[0] and
-// ext[stride + 1]), shifted so that bit x holds cell x - 1 (West) or x + 1
-// (East).
-inline std::uint64_t West(const std::uint64_t *ext, int i) { return (ext[i] << 1) | (ext[i - 1] >> 63); }
-inline std::uint64_t East(const std::uint64_t *ext, int i) { return (ext[i] >> 1) | (ext[i + 1] << 63); }
-
-// Each cell of a row laid out with its guard words added to its two
-// neighbours in the row: bit x of ones[i] and twos[i] hold the count of
-// cells x - 1, x and x + 1 of word i.
-inline void ThreeCellSums(const std::uint64_t *__restrict ext, int words, std::uint64_t *__restrict ones,
-                          std::uint64_t *__restrict twos)
-{
-    for (int i = 0; i < words; ++i) {
-        const std::uint64_t west = West(ext, i + 1), cell = ext[i + 1], east = East(ext, i + 1);
-        ones[i] = west ^ cell ^ east;
-        twos[i] = (west & cell) | (east & (west ^ cell));
-    }
 }
 
 } // namespace
@@ -202,44 +183,54 @@ inline std::uint64_t NextCells(const Terms &birth, const Terms &survive, std::ui
     return born ^ ((born ^ stays) & cell);
 }
 
-// A row as the step keeps it: its words with a guard word on each side,
-// then, in the eight-cell neighbourhood, the sums of its cells in threes
-// (ThreeCellSums).
-inline std::size_t SlotWords(int stride) { return 3 * std::size_t(stride) + 2; }
-
-// A row's next state into `next`, from the rows around it as kept in their
-// slots. A loop of plain logic, which the compiler turns into vector
-// instructions.
+// The three planes of `count` consecutive rows of a board (`rows`, or null
+// for rows of dead cells) as the wide step reads them, `stride` words a
+// row each, one row after another. In the eight-cell neighbourhood each
+// cell added to its two neighbours in the row (bit x of planes 0 and 1
+// hold the ones and twos of the count of cells x - 1, x and x + 1); in the
+// four-cell one the cells, then the sides: cells x - 1 and x + 1
+// exclusive-ored, then anded. Across the left and right edges lie the
+// cells of the other edge where the board wraps and dead cells where it
+// does not. Bits past the width may hold anything: the cells they give are
+// cleared after the step. The rows are taken as one run of words, so that
+// the loop is long enough for vector instructions to pay, and the first and
+// last word of each row are put right after.
 template <bool Eight>
-inline void NextWords(const Terms &birthTerms, const Terms &survivalTerms, const std::uint64_t *above,
-                      const std::uint64_t *middle, const std::uint64_t *below, int words,
-                      std::uint64_t *__restrict next)
+TESSALY_INLINE void RowPlanes(const std::uint64_t *__restrict rows, int count, int stride, int width, bool wrap,
+                              std::uint64_t *__restrict plane0, std::uint64_t *__restrict plane1,
+                              std::uint64_t *__restrict plane2)
 {
-    // Copies, which the stores to `next` cannot change.
-    const Terms birth = birthTerms;
-    const Terms survive = survivalTerms;
-    const std::uint64_t *__restrict cells = middle;
-    if constexpr (Eight) {
-        const std::size_t ones = std::size_t(words) + 2, twos = ones + std::size_t(words);
-        const std::uint64_t *__restrict aboveOnes = above + ones;
-        const std::uint64_t *__restrict aboveTwos = above + twos;
-        const std::uint64_t *__restrict middleOnes = middle + ones;
-        const std::uint64_t *__restrict middleTwos = middle + twos;
-        const std::uint64_t *__restrict belowOnes = below + ones;
-        const std::uint64_t *__restrict belowTwos = below + twos;
-        for (int i = 0; i < words; ++i) {
-            const CountBits count = NineCellCount(aboveOnes[i], aboveTwos[i], middleOnes[i], middleTwos[i],
-                                                  belowOnes[i], belowTwos[i]);
-            next[i] = NextCells(birth, survive, cells[i + 1], count);
+    const std::size_t words = std::size_t(count) * std::size_t(stride);
+    if (!rows) {
+        std::fill(plane0, plane0 + words, 0);
+        std::fill(plane1, plane1 + words, 0);
+        if constexpr (!Eight)
+            std::fill(plane2, plane2 + words, 0);
+        return;
+    }
+    const auto put = [&](std::size_t i, std::uint64_t west, std::uint64_t cell, std::uint64_t east) {
+        if constexpr (Eight) {
+            plane0[i] = west ^ cell ^ east;
+            plane1[i] = (west & cell) | (east & (west ^ cell));
+        } else {
+            plane0[i] = cell;
+            plane1[i] = west ^ east;
+            plane2[i] = west & east;
         }
-    } else {
-        const std::uint64_t *__restrict up = above;
-        const std::uint64_t *__restrict down = below;
-        for (int i = 0; i < words; ++i) {
-            const int e = i + 1;
-            const CountBits count = FourCellCount(up[e], West(cells, e), East(cells, e), down[e]);
-            next[i] = NextCells(birth, survive, cells[e], count);
-        }
+    };
+    for (std::size_t i = 1; i + 1 < words; ++i)
+        put(i, (rows[i] << 1) | (rows[i - 1] >> 63), rows[i], (rows[i] >> 1) | (rows[i + 1] << 63));
+    const int last = stride - 1;
+    const int lastBits = width - 64 * last;
+    for (int r = 0; r < count; ++r) {
+        const std::size_t at = std::size_t(r) * std::size_t(stride);
+        const std::uint64_t *row = rows + at;
+        // Cell width - 1 left of cell 0 and cell 0 right of cell width - 1.
+        const std::uint64_t leftOfFirst = wrap ? (row[last] >> (lastBits - 1)) & 1 : 0;
+        const std::uint64_t rightOfLast = wrap ? (row[0] & 1) << (lastBits - 1) : 0;
+        put(at, (row[0] << 1) | leftOfFirst, row[0], (row[0] >> 1) | (row[1] << 63));
+        put(at + std::size_t(last), (row[last] << 1) | (row[last - 1] >> 63), row[last],
+            (row[last] >> 1) | rightOfLast);
     }
 }
 
@@ -274,92 +265,106 @@ void PutResult(std::uint64_t *result, std::uint32_t born, std::uint32_t died, st
     result[3] = hash;
 }
 
-// A row as the step reads it, with a guard word on each side: ext[1..stride]
-// are the row's words; the guards hold the cells across the edges where the
-// board wraps (cell width - 1 left of cell 0, cell 0 right of cell
-// width - 1, inside the last word when the row does not fill it) and dead
-// cells where it does not. A null row is a row of dead cells.
-void PadRow(const std::uint64_t *row, std::uint64_t *ext, int stride, int width, bool wrap)
-{
-    const std::size_t extended = std::size_t(stride) + 2;
-    if (!row) {
-        std::fill(ext, ext + extended, 0);
-        return;
-    }
-    for (int i = 0; i < stride; ++i)
-        ext[i + 1] = row[i];
-    ext[0] = 0;
-    ext[stride + 1] = 0;
-    if (wrap) {
-        const int lastBits = width - 64 * (stride - 1);
-        ext[0] = ((row[(width - 1) / 64] >> ((width - 1) % 64)) & 1) << 63;
-        const std::uint64_t cell0 = row[0] & 1;
-        if (lastBits < 64)
-            ext[stride] |= cell0 << lastBits;
-        else
-            ext[stride + 1] = cell0;
-    }
-}
+// How many words of a band a wide step takes at a time: the planes of that
+// many cells and of the rows around them stay in the first-level cache.
+constexpr std::size_t ChunkWords = 1024;
+
+// The rows of a chunk for rows of `stride` words, and the words its planes
+// take: three planes of the chunk's rows and the rows above and below.
+inline int ChunkRows(int stride) { return std::max(1, int(ChunkWords / std::size_t(stride))); }
+inline std::size_t ChunkPlaneWords(int stride) { return (std::size_t(ChunkRows(stride)) + 2) * std::size_t(stride); }
 
 // The rows [first, last) of a board more than one word wide, stepped in
-// place: each row is copied with its guards into a ring of three before it
-// is overwritten, and the rows beyond the band's ends were copied before
-// any band started (`aboveFirst`, `belowLast`). Each row's next state is
-// computed into `next`, then counted, hashed and stored (the last word
-// without the cells past the width).
+// place, a chunk of rows at a time: the planes of the chunk's rows and of
+// the rows around them (RowPlanes) are made first, from the cells as they
+// were, so that the next state of every word of the chunk comes out of
+// one plain loop, which the compiler turns into vector instructions. The
+// planes of the rows beyond the band's ends were made before any band
+// started (`edges`: the row above, then the row below, three planes each);
+// each chunk starts from the last two rows of planes of the one before.
 template <bool Eight, bool Hashing>
-TESSALY_INLINE void StepWideBand(const Terms &birth, const Terms &survive, std::uint64_t *board, int width,
-                                 int stride, bool wrap, int first, int last, std::uint64_t *aboveFirst,
-                                 std::uint64_t *belowLast, std::uint64_t *ring, std::uint64_t *next,
-                                 std::uint64_t *copy, std::uint64_t *result)
+TESSALY_INLINE void StepWideBand(const Terms &birthTerms, const Terms &survivalTerms, std::uint64_t *board, int width,
+                                 int stride, bool wrap, int first, int last, const std::uint64_t *edges,
+                                 std::uint64_t *planes, std::uint64_t *copy, std::uint64_t *result)
 {
+    const Terms birth = birthTerms;
+    const Terms survive = survivalTerms;
+    const std::size_t words = std::size_t(stride);
     const int lastBits = width - 64 * (stride - 1);
     const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
-    const std::size_t slotWords = SlotWords(stride);
-    const std::size_t extended = std::size_t(stride) + 2;
-    // A row copied into its slot, with its sums where they are used.
-    const auto keep = [&](const std::uint64_t *row, std::uint64_t *slot) {
-        if (row)
-            PadRow(row, slot, stride, width, wrap);
-        if constexpr (Eight)
-            ThreeCellSums(slot, stride, slot + extended, slot + extended + std::size_t(stride));
+    const int chunkRows = ChunkRows(stride);
+    const std::size_t planeWords = ChunkPlaneWords(stride);
+    // Row j of the chunk's planes, j = 0 for the row above the chunk.
+    const auto planeRow = [=](int plane, int j) { return planes + std::size_t(plane) * planeWords + std::size_t(j) * words; };
+    // `count` rows from `row` on into rows j, j + 1, ...
+    const auto makeRows = [=](const std::uint64_t *row, int count, int j) {
+        RowPlanes<Eight>(row, count, stride, width, wrap, planeRow(0, j), planeRow(1, j), planeRow(2, j));
     };
-    keep(nullptr, aboveFirst);
-    keep(nullptr, belowLast);
-    std::uint64_t *slots[3] = {ring, ring + slotWords, ring + 2 * slotWords};
-    const std::uint64_t *above = aboveFirst;
-    std::uint64_t *middle = slots[0];
-    keep(board + std::size_t(first) * std::size_t(stride), middle);
-    std::uint32_t born = 0, died = 0, live = 0;
-    std::uint64_t hash = 0;
-    for (int y = first, slot = 1; y < last; ++y, slot = slot == 2 ? 0 : slot + 1) {
-        std::uint64_t *out = board + std::size_t(y) * std::size_t(stride);
-        std::uint64_t *below = slots[slot];
-        if (y + 1 < last)
-            keep(out + stride, below);
-        else
-            below = belowLast;
-        NextWords<Eight>(birth, survive, above, middle, below, stride, next);
-        next[stride - 1] &= lastMask;
-        const std::uint64_t *cells = middle + 1;
-        const std::uint64_t place = std::uint64_t(y) * std::uint64_t(stride);
-        for (int i = 0; i < stride; ++i) {
-            born += static_cast<std::uint32_t>(std::popcount(next[i] & ~cells[i]));
-            died += static_cast<std::uint32_t>(std::popcount(cells[i] & ~next[i]));
-            live += static_cast<std::uint32_t>(std::popcount(next[i]));
-            if constexpr (Hashing)
-                hash += WordHash(next[i], place + std::uint64_t(i));
-            out[i] = next[i];
+    // Edge e (0 above, 1 below) into row j.
+    const auto edgeRow = [=](int e, int j) {
+        for (int plane = 0; plane < 3; ++plane) {
+            const std::uint64_t *from = edges + (std::size_t(e) * 3 + std::size_t(plane)) * words;
+            std::copy(from, from + words, planeRow(plane, j));
         }
-        // The guard cell a wrapping row holds past the width of its last
-        // word counted as a death.
-        died -= static_cast<std::uint32_t>(std::popcount(cells[stride - 1] & ~lastMask));
+    };
+    std::uint64_t born = 0, died = 0, live = 0, hash = 0;
+    int rows = 0;
+    for (int top = first; top < last; top += rows) {
+        const int previous = rows;
+        rows = std::min(chunkRows, last - top);
+        std::uint64_t *out = board + std::size_t(top) * words;
+        // The rows above and at the top of the chunk, as they were; then
+        // the chunk's other rows and the row below while it is the band's.
+        const bool belowInBand = top + rows < last;
+        if (top == first) {
+            edgeRow(0, 0);
+            makeRows(out, rows + belowInBand, 1);
+        } else {
+            for (int plane = 0; plane < 3; ++plane)
+                std::copy(planeRow(plane, previous), planeRow(plane, previous + 2), planeRow(plane, 0));
+            if (rows - 1 + belowInBand > 0)
+                makeRows(out + words, rows - 1 + belowInBand, 2);
+        }
+        if (!belowInBand)
+            edgeRow(1, rows + 1);
+
+        const std::size_t count = std::size_t(rows) * words;
+        const std::uint64_t place = std::uint64_t(top) * std::uint64_t(words);
+        const std::uint64_t *__restrict p0 = planeRow(0, 0);
+        const std::uint64_t *__restrict p1 = planeRow(1, 0);
+        const std::uint64_t *__restrict p2 = planeRow(2, 0);
+        std::uint64_t *__restrict cells = out;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t cell = cells[k];
+            CountBits c;
+            if constexpr (Eight)
+                c = NineCellCount(p0[k], p1[k], p0[k + words], p1[k + words], p0[k + 2 * words], p1[k + 2 * words]);
+            else
+                c = FourCellCount(p0[k], p1[k + words], p2[k + words], p0[k + 2 * words]);
+            const std::uint64_t next = NextCells(birth, survive, cell, c);
+            born += std::uint64_t(std::popcount(next & ~cell));
+            died += std::uint64_t(std::popcount(cell & ~next));
+            live += std::uint64_t(std::popcount(next));
+            if constexpr (Hashing)
+                hash += WordHash(next, place + k);
+            cells[k] = next;
+        }
+        // Cells past the width (dead before the step) cleared, and taken
+        // back out of the counts and the hash.
+        if (lastMask != AllOnes)
+            for (int r = 0; r < rows; ++r) {
+                const std::size_t k = std::size_t(r) * words + words - 1;
+                const std::uint64_t beyond = cells[k] & ~lastMask;
+                born -= std::uint64_t(std::popcount(beyond));
+                live -= std::uint64_t(std::popcount(beyond));
+                if constexpr (Hashing)
+                    hash += WordHash(cells[k] & lastMask, place + k) - WordHash(cells[k], place + k);
+                cells[k] &= lastMask;
+            }
         if (copy)
-            std::copy(next, next + stride, copy + place);
-        above = middle;
-        middle = below;
+            std::copy(out, out + count, copy + place);
     }
-    PutResult(result, born, died, live, hash);
+    PutResult(result, std::uint32_t(born), std::uint32_t(died), std::uint32_t(live), hash);
 }
 
 // The same for rows of one word (boards up to 64 cells wide): the band's
@@ -399,7 +404,8 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
         }
     } else {
         for (int r = 0; r < rows; ++r) {
-            const CountBits count = FourCellCount(in[r], west(in[r + 1]), east(in[r + 1]), in[r + 2]);
+            const std::uint64_t w = west(in[r + 1]), e = east(in[r + 1]);
+            const CountBits count = FourCellCount(in[r], w ^ e, w & e, in[r + 2]);
             out[r] = NextCells(birth, survive, in[r + 1], count) & lastMask;
         }
     }
@@ -430,11 +436,17 @@ struct StepJob {
     int width, height, stride;
     int bands;
     std::uint64_t *scratch;
-    std::size_t bandWords; // each band's part of scratch
+    std::size_t bandWords;   // each band's part of scratch
+    std::size_t threadWords; // each thread's, after the bands'
 
     // A band's part of scratch: its result, then, a line further, its rows.
     std::uint64_t *Result(int band) const { return scratch + std::size_t(band) * bandWords; }
     std::uint64_t *Area(int band) const { return scratch + std::size_t(band) * bandWords + 8; }
+    // A thread's: the rows it is stepping, in the form the step reads.
+    std::uint64_t *Working(int thread) const
+    {
+        return scratch + std::size_t(bands) * bandWords + std::size_t(thread) * threadWords;
+    }
 
     int First(int band) const { return int(std::int64_t(height) * band / bands); }
     const std::uint64_t *Row(int y) const { return board + std::size_t(y) * std::size_t(stride); }
@@ -444,7 +456,7 @@ struct StepJob {
 };
 
 // The rows beyond a band's ends as they are before any band overwrites
-// them: the guarded rows for a wide board, the words for a narrow one.
+// them: their planes for a wide board, their words for a narrow one.
 void SaveBandEdges(const StepJob &job, int band)
 {
     std::uint64_t *area = job.Area(band);
@@ -455,12 +467,19 @@ void SaveBandEdges(const StepJob &job, int band)
         area[1] = job.Below(last - 1) ? *job.Below(last - 1) : 0;
         return;
     }
-    PadRow(job.Above(first), area, job.stride, job.width, job.wrap);
-    PadRow(job.Below(last - 1), area + SlotWords(job.stride), job.stride, job.width, job.wrap);
+    const std::size_t words = std::size_t(job.stride);
+    const auto save = [&](const std::uint64_t *row, std::uint64_t *planes) {
+        if (job.eight)
+            RowPlanes<true>(row, 1, job.stride, job.width, job.wrap, planes, planes + words, planes + 2 * words);
+        else
+            RowPlanes<false>(row, 1, job.stride, job.width, job.wrap, planes, planes + words, planes + 2 * words);
+    };
+    save(job.Above(first), area);
+    save(job.Below(last - 1), area + 3 * words);
 }
 
 template <bool Eight, bool Hashing>
-TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
+TESSALY_INLINE void StepBandAs(const StepJob &job, int band, int thread)
 {
     std::uint64_t *area = job.Area(band);
     const int first = job.First(band);
@@ -471,49 +490,51 @@ TESSALY_INLINE void StepBandAs(const StepJob &job, int band)
                                        area[1], area + 2, job.copy, result);
         return;
     }
-    const std::size_t slot = SlotWords(job.stride);
     StepWideBand<Eight, Hashing>(*job.birth, *job.survive, job.board, job.width, job.stride, job.wrap, first, last,
-                                 area, area + slot, area + 2 * slot, area + 5 * slot, job.copy, result);
+                                 area, job.Working(thread), job.copy, result);
 }
 
 template <bool Eight, bool Hashing>
-TESSALY_CLONES void StepBandOn(const StepJob &job, int band)
+TESSALY_CLONES void StepBandOn(const StepJob &job, int band, int thread)
 {
-    StepBandAs<Eight, Hashing>(job, band);
+    StepBandAs<Eight, Hashing>(job, band, thread);
 }
 
 #ifdef TESSALY_VECTOR_COUNTS
 template <bool Eight, bool Hashing>
-TESSALY_VECTOR_COUNTS void StepBandCountingInVectors(const StepJob &job, int band)
+TESSALY_VECTOR_COUNTS void StepBandCountingInVectors(const StepJob &job, int band, int thread)
 {
-    StepBandAs<Eight, Hashing>(job, band);
+    StepBandAs<Eight, Hashing>(job, band, thread);
 }
 
 const bool VectorCounts = __builtin_cpu_supports("x86-64-v4") && __builtin_cpu_supports("avx512vpopcntdq");
 #endif
 
 template <bool Eight, bool Hashing>
-void StepBandWith(const StepJob &job, int band)
+void StepBandWith(const StepJob &job, int band, int thread)
 {
 #ifdef TESSALY_VECTOR_COUNTS
     if (VectorCounts) {
-        StepBandCountingInVectors<Eight, Hashing>(job, band);
+        StepBandCountingInVectors<Eight, Hashing>(job, band, thread);
         return;
     }
 #endif
-    StepBandOn<Eight, Hashing>(job, band);
+    StepBandOn<Eight, Hashing>(job, band, thread);
 }
 
-void StepBand(void *context, int band)
+void StepBand(void *context, int band, int thread)
 {
     const StepJob &job = *static_cast<const StepJob *>(context);
     if (job.eight)
-        job.hashing ? StepBandWith<true, true>(job, band) : StepBandWith<true, false>(job, band);
+        job.hashing ? StepBandWith<true, true>(job, band, thread) : StepBandWith<true, false>(job, band, thread);
     else
-        job.hashing ? StepBandWith<false, true>(job, band) : StepBandWith<false, false>(job, band);
+        job.hashing ? StepBandWith<false, true>(job, band, thread) : StepBandWith<false, false>(job, band, thread);
 }
 
-constexpr int BandRows = 16;
+// A band's words at least: fewer and larger bands keep each thread on the
+// rows it stepped last, more bands let a thread the system runs late leave
+// its share to the others.
+constexpr std::size_t BandWords = 8192;
 constexpr int BandsPerThread = 8;
 
 } // namespace
@@ -555,21 +576,25 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash, std::uint64_t 
 {
     const int stride = board.Stride();
     const int threads = ThreadsFor(board.Width(), board.Height());
-    // Several bands a thread, of BandRows rows at least, so that a thread
-    // the system runs late leaves its share to the others.
-    const int bands = threads == 1 ? 1 : std::clamp(board.Height() / BandRows, threads, threads * BandsPerThread);
+    // One band a thread at least, up to BandsPerThread of BandWords words
+    // at least.
+    const std::size_t words = board.Words().size();
+    const int bands = threads == 1 ? 1 : std::clamp(int(words / BandWords), threads, threads * BandsPerThread);
     const int tallest = (board.Height() + bands - 1) / bands;
     // Each band's part of the scratch starts on a line of its own: its
-    // result, then the two rows beyond its ends, and for a wide board a
-    // ring of three rows and the next row, for a narrow one its words and
-    // the two beyond, and their sums.
-    const std::size_t rows = stride == 1 ? 2 + 3 * (std::size_t(tallest) + 2) : 5 * SlotWords(stride) + std::size_t(stride);
-    const std::size_t bandWords = 8 + (rows + 7) / 8 * 8;
-    if (scratch_.size() < bandWords * std::size_t(bands))
-        scratch_.resize(bandWords * std::size_t(bands));
+    // result, then for a wide board the planes of the two rows beyond its
+    // ends, for a narrow one the two words beyond its ends, its words with
+    // them, and their sums. Then each thread's, for a wide board the planes
+    // of a chunk.
+    const auto lines = [](std::size_t words) { return (words + 7) / 8 * 8; };
+    const std::size_t bandWords = 8 + lines(stride == 1 ? 2 + 3 * (std::size_t(tallest) + 2) : 6 * std::size_t(stride));
+    const std::size_t threadWords = stride == 1 ? 0 : lines(3 * ChunkPlaneWords(stride));
+    const std::size_t scratchWords = bandWords * std::size_t(bands) + threadWords * std::size_t(threads);
+    if (scratch_.size() < scratchWords)
+        scratch_.resize(scratchWords);
 
     const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), copy, board.Width(),
-                      board.Height(), stride, bands, scratch_.data(), bandWords};
+                      board.Height(), stride, bands, scratch_.data(), bandWords, threadWords};
     for (int band = 0; band < bands; ++band)
         SaveBandEdges(job, band);
     Workers::Shared().Run(threads, bands, StepBand, const_cast<StepJob *>(&job));

@@ -120,7 +120,7 @@ private:
     Neighbourhood mode_;
     bool wrap_;
     int threads_;
-    // Each band's rows around the one being stepped, and the rows beyond
-    // its ends as they were before the step.
+    // Each band's rows beyond its ends as they were before the step, and
+    // the rows it is stepping, in the forms the step reads.
     mutable std::vector<std::uint64_t> scratch_;
 };

@@ -14,15 +14,6 @@ static_assert(std::has_single_bit(unsigned(GenerationHistory::Capacity)));
 
 namespace {
 
-// As many boards as the budget holds, up to `capacity`, rounded down to a
-// power of two.
-std::size_t LimitFor(int width, int height, std::size_t capacity, std::size_t budget)
-{
-    const std::size_t board = BitBoard::WordsFor(width, height) * sizeof(std::uint64_t);
-    const std::size_t fits = std::max<std::size_t>(2, std::min(capacity, budget / board));
-    return std::bit_floor(fits);
-}
-
 // Room for `words` words, untouched until written: the system gives memory
 // a page at a time as boards are recorded. Asked for in large pages where
 // the system offers them, so that a long run on a large board does not stop
@@ -46,10 +37,19 @@ void GenerationHistory::Unmap::operator()(std::uint64_t *words) const
     ::munmap(words, bytes);
 }
 
+// As many boards as the budget holds, up to Capacity, rounded down to a
+// power of two.
+std::size_t GenerationHistory::LimitFor(int width, int height)
+{
+    const std::size_t board = BitBoard::WordsFor(width, height) * sizeof(std::uint64_t);
+    const std::size_t fits = std::max<std::size_t>(2, std::min<std::size_t>(Capacity, MemoryBudget / board));
+    return std::bit_floor(fits);
+}
+
 GenerationHistory::GenerationHistory(BoardHash hash) : GenerationHistory(BoardSize, BoardSize, hash) {}
 
 GenerationHistory::GenerationHistory(int width, int height, BoardHash hash)
-    : width_(width), height_(height), limit_(LimitFor(width, height, Capacity, MemoryBudget)), hash_(hash),
+    : width_(width), height_(height), limit_(LimitFor(width, height)), hash_(hash),
       boards_(MapWords(limit_ * BitBoard::WordsFor(width, height)),
               Unmap{limit_ * BitBoard::WordsFor(width, height) * sizeof(std::uint64_t)}),
       boardWords_(BitBoard::WordsFor(width, height)), statistics_(limit_), hashes_(limit_), periods_(limit_),

@@ -39,6 +39,8 @@ public:
     // The boards remembered at most: Capacity, or fewer where the budget
     // says so (a power of two, 2 at least).
     int Limit() const { return int(limit_); }
+    // The same for boards of width x height cells.
+    static std::size_t LimitFor(int width, int height);
     // Boards of this size are the ones remembered.
     bool Holds(int width, int height) const { return width == width_ && height == height_; }
 

@@ -10,22 +10,39 @@ namespace {
 // a few tens of microseconds apart on the boards split among threads; a
 // thread that blocked in between would be woken late on every generation
 // (a virtual machine's idle processor takes as long again to wake). So each
-// wait looks for a change for up to this long, yielding the processor to
-// any other work all the while, then blocks in std::atomic::wait: a pool
-// that has nothing to do holds no processor.
+// wait looks for a change for up to this long, then blocks in
+// std::atomic::wait: a pool that has nothing to do holds no processor. For
+// the first few microseconds it only looks (a call into the system to give
+// the processor away costs about as much on a virtual machine), then it
+// yields the processor to any other work between looks.
 constexpr auto Patience = std::chrono::microseconds(200);
+constexpr auto Eagerness = std::chrono::microseconds(20);
+
+// A moment's pause in a loop that waits for another thread.
+inline void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // Waits until `value` is no longer `old`.
 template <typename T>
 void AwaitChange(const std::atomic<T> &value, T old)
 {
-    const auto until = std::chrono::steady_clock::now() + Patience;
-    while (value.load(std::memory_order_acquire) == old) {
-        if (std::chrono::steady_clock::now() > until) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int looks = 1; value.load(std::memory_order_acquire) == old; ++looks) {
+        if (looks % 64 != 0) {
+            Relax();
+            continue;
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited > Patience) {
             value.wait(old, std::memory_order_acquire);
             return;
         }
-        std::this_thread::yield();
+        if (waited > Eagerness)
+            std::this_thread::yield();
     }
 }
 
@@ -61,34 +78,39 @@ int Workers::Started()
     return static_cast<int>(threads_.size());
 }
 
-int Workers::Take(std::uint32_t round)
+int Workers::Take(int share, std::uint32_t round)
 {
-    std::uint64_t state = pieces_.load(std::memory_order_acquire);
+    std::atomic<std::uint64_t> &pieces = shares_[share].pieces;
+    std::uint64_t state = pieces.load(std::memory_order_acquire);
     for (;;) {
         const std::uint64_t next = (state >> 16) & PieceMask;
         if (state >> 32 != round || next == (state & PieceMask))
             return -1;
-        if (pieces_.compare_exchange_weak(state, state + (std::uint64_t{1} << 16), std::memory_order_acq_rel))
+        if (pieces.compare_exchange_weak(state, state + (std::uint64_t{1} << 16), std::memory_order_acq_rel))
             return static_cast<int>(next);
     }
 }
 
-// Takes and does pieces of task `round` until none is left.
-void Workers::Work(std::uint32_t round)
+void Workers::Work(int self, std::uint32_t round)
 {
-    for (int piece = Take(round); piece >= 0; piece = Take(round)) {
-        task_(context_, piece);
-        done_.fetch_add(1, std::memory_order_acq_rel);
-        done_.notify_one(); // the caller may be blocked waiting for it
+    const int threads = helpers_.load(std::memory_order_relaxed) + 1;
+    for (int k = 0; k < threads; ++k) {
+        const int share = (self + k) % threads;
+        for (int piece = Take(share, round); piece >= 0; piece = Take(share, round)) {
+            task_(context_, piece, self);
+            done_.fetch_add(1, std::memory_order_acq_rel);
+            done_.notify_one(); // the caller may be blocked waiting for it
+        }
     }
 }
 
 void Workers::Run(int threads, int pieces, Task task, void *context)
 {
     pieces = std::clamp(pieces, 0, MaxPieces);
+    threads = std::min(threads, MaxThreads);
     if (threads <= 1 || pieces <= 1) {
         for (int piece = 0; piece < pieces; ++piece)
-            task(context, piece);
+            task(context, piece, 0);
         return;
     }
     std::lock_guard running(running_);
@@ -101,10 +123,14 @@ void Workers::Run(int threads, int pieces, Task task, void *context)
     context_ = context;
     done_.store(0, std::memory_order_relaxed);
     helpers_.store(threads - 1, std::memory_order_relaxed);
-    pieces_.store((std::uint64_t{round} << 32) | std::uint64_t(pieces), std::memory_order_release);
+    for (int t = 0; t < threads; ++t) {
+        const auto from = std::uint64_t(std::int64_t(pieces) * t / threads);
+        const auto to = std::uint64_t(std::int64_t(pieces) * (t + 1) / threads);
+        shares_[t].pieces.store((std::uint64_t{round} << 32) | (from << 16) | to, std::memory_order_release);
+    }
     round_.store(round, std::memory_order_release);
     round_.notify_all();
-    Work(round);
+    Work(0, round);
     for (int done = done_.load(std::memory_order_acquire); done != pieces; done = done_.load(std::memory_order_acquire))
         AwaitChange(done_, done);
 }
@@ -120,6 +146,6 @@ void Workers::Serve(int index, std::uint32_t seen)
         if (stopping_.load(std::memory_order_relaxed))
             return;
         if (index < helpers_.load(std::memory_order_relaxed))
-            Work(seen);
+            Work(index + 1, seen);
     }
 }

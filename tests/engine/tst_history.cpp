@@ -1,6 +1,7 @@
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/history.h"
+#include "engine/repeats.h"
 #include "support/boardtext.h"
 #include "support/referencestep.h"
 
@@ -42,6 +43,34 @@ Statistics NumberedStatistics(int n)
     return s;
 }
 
+// Patterns run from (20, 20) on a 60 x 60 board, with the first generation
+// that repeats an earlier one and the period from then on.
+struct PeriodCase {
+    const char *name;
+    QString rows, birth, survive;
+    int generations, period, found;
+};
+
+std::vector<PeriodCase> PeriodCases()
+{
+    const QString pulsar = "..xxx...xxx../............./x....x.x....x/x....x.x....x/"
+                           "x....x.x....x/..xxx...xxx../............./..xxx...xxx../"
+                           "x....x.x....x/x....x.x....x/x....x.x....x/............./"
+                           "..xxx...xxx..";
+    return {
+        {"block", "xx/xx", "3", "23", 5, 1, 1},
+        {"beehive", ".xx./x..x/.xx.", "3", "23", 5, 1, 1},
+        {"L tromino, a block from generation 1", "xx/x.", "3", "23", 5, 1, 2},
+        {"blinker", "xxx", "3", "23", 8, 2, 2},
+        {"pulsar", pulsar, "3", "23", 10, 3, 3},
+        {"figure eight", "xxx.../xxx.../xxx.../...xxx/...xxx/...xxx", "3", "23", 20, 8, 8},
+        {"pentadecathlon", "..x....x../xx.xxxx.xx/..x....x..", "3", "23", 35, 15, 15},
+        {"glider", ".x./..x/xxx", "3", "23", 120, 0, 0},
+        {"empty board, birth on 0: full, empty, ...", "", "0", "", 6, 2, 2},
+        {"empty board, Life", "", "3", "23", 3, 1, 1},
+    };
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -50,6 +79,8 @@ class TestHistory : public QObject {
 private slots:
     void periods_data();
     void periods();
+    void repeatSearch_data();
+    void repeatSearch();
     void stepBackRestoresEarlierGenerations();
     void capacityForgetsOldest_data();
     void capacityForgetsOldest();
@@ -68,28 +99,7 @@ void TestHistory::periods_data()
     QTest::addColumn<int>("found"); // the first generation that repeats an earlier one
     QTest::addColumn<QString>("recording"); // "copied", "one hash for all" or "written by the step"
 
-    const QString pulsar = "..xxx...xxx../............./x....x.x....x/x....x.x....x/"
-                           "x....x.x....x/..xxx...xxx../............./..xxx...xxx../"
-                           "x....x.x....x/x....x.x....x/x....x.x....x/............./"
-                           "..xxx...xxx..";
-    struct Case {
-        const char *name;
-        QString rows, birth, survive;
-        int generations, period, found;
-    };
-    const Case cases[] = {
-        {"block", "xx/xx", "3", "23", 5, 1, 1},
-        {"beehive", ".xx./x..x/.xx.", "3", "23", 5, 1, 1},
-        {"L tromino, a block from generation 1", "xx/x.", "3", "23", 5, 1, 2},
-        {"blinker", "xxx", "3", "23", 8, 2, 2},
-        {"pulsar", pulsar, "3", "23", 10, 3, 3},
-        {"figure eight", "xxx.../xxx.../xxx.../...xxx/...xxx/...xxx", "3", "23", 20, 8, 8},
-        {"pentadecathlon", "..x....x../xx.xxxx.xx/..x....x..", "3", "23", 35, 15, 15},
-        {"glider", ".x./..x/xxx", "3", "23", 120, 0, 0},
-        {"empty board, birth on 0: full, empty, ...", "", "0", "", 6, 2, 2},
-        {"empty board, Life", "", "3", "23", 3, 1, 1},
-    };
-    for (const Case &c : cases)
+    for (const PeriodCase &c : PeriodCases())
         for (const char *recording : {"copied", "one hash for all", "written by the step"})
             QTest::addRow("%s, %s", c.name, recording)
                 << c.rows << c.birth << c.survive << c.generations << c.period << c.found << QString(recording);
@@ -127,6 +137,81 @@ void TestHistory::periods()
         const int expected = period != 0 && generation >= found ? period : 0;
         QCOMPARE(recorded, expected);
         QCOMPARE(history.Period(), expected);
+    }
+}
+
+void TestHistory::repeatSearch_data()
+{
+    QTest::addColumn<int>("side");           // 0: the 60 x 60 bounded board; else a square torus
+    QTest::addColumn<QString>("rows");       // from (20, 20) on the bounded board, (0, 0) on a torus
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<int>("limit");          // 0: as far back as the history looks
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<bool>("oneHash");       // every board given the same hash
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("found");
+
+    struct Keeping {
+        const char *name;
+        int spacing;
+        bool oneHash;
+    };
+    const Keeping keepings[] = {
+        {"every board kept", 1, false}, {"every 4th kept", 4, false}, {"every 4th kept, one hash for all", 4, true}};
+    for (const PeriodCase &c : PeriodCases())
+        for (const Keeping &k : keepings)
+            QTest::addRow("%s, %s", c.name, k.name) << 0 << c.rows << c.birth << c.survive << 0 << k.spacing
+                                                    << k.oneHash << c.generations << c.period << c.found;
+    // A glider crossing a torus, and an L tromino that becomes a block at
+    // generation 1 out of its way: the board of generation 1 comes back
+    // when the glider is back where it was, 4 x side generations later.
+    const QString gliderAndTromino = ".x......xx/..x......x/xxx";
+    QTest::newRow("15 x 15 torus, every 8th kept") << 15 << gliderAndTromino << "3" << "23" << 64 << 8 << false << 70
+                                                   << 60 << 61;
+    QTest::newRow("15 x 15 torus, every 8th kept, one hash for all")
+        << 15 << gliderAndTromino << "3" << "23" << 64 << 8 << true << 70 << 60 << 61;
+    QTest::newRow("16 x 16 torus, the period farther back than the search looks")
+        << 16 << gliderAndTromino << "3" << "23" << 64 << 8 << true << 140 << 0 << 0;
+    QTest::newRow("16 x 16 torus, looking twice as far") << 16 << gliderAndTromino << "3" << "23" << 128 << 16
+                                                         << false << 70 << 64 << 65;
+}
+
+// The search that keeps every board's hash but only some boards whole finds
+// what the history finds: nothing before `found`, then `period` on every
+// generation. Boards between the kept ones are rebuilt to be compared, and
+// boards that only share a hash never count as the same.
+void TestHistory::repeatSearch()
+{
+    QFETCH(int, side);
+    QFETCH(QString, rows);
+    QFETCH(QString, birth);
+    QFETCH(QString, survive);
+    QFETCH(int, limit);
+    QFETCH(int, spacing);
+    QFETCH(bool, oneHash);
+    QFETCH(int, generations);
+    QFETCH(int, period);
+    QFETCH(int, found);
+
+    BitBoard board = side == 0 ? ToBits(GridFromText(rows, 20, 20)) : BitBoard(side, side);
+    if (side != 0) {
+        const QStringList lines = rows.split('/');
+        for (int y = 0; y < lines.size(); ++y)
+            for (int x = 0; x < lines[y].size(); ++x)
+                board.Set(x, y, lines[y][x] == 'x');
+    }
+    const BitStepper stepper(TableOfCounts(birth), TableOfCounts(survive), EightCell, side != 0);
+    RepeatSearch search(stepper, board.Width(), board.Height(), limit, spacing);
+    QCOMPARE(search.Spacing(), spacing);
+    QCOMPARE(search.Limit(), limit != 0 ? limit : GenerationHistory::Capacity);
+    QCOMPARE(search.Record(board, oneHash ? 42 : HashOf(board)), 0);
+    for (int generation = 1; generation <= generations; ++generation) {
+        std::uint64_t hash = 0;
+        stepper.Step(board, hash);
+        const int expected = period != 0 && generation >= found ? period : 0;
+        QCOMPARE(search.Record(board, oneHash ? 42 : hash), expected);
     }
 }
 
@@ -258,23 +343,30 @@ void TestHistory::limitFollowsTheBudget_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("limit");
-    QTest::newRow("60 x 60: all 4096") << 60 << 60 << 4096;
-    QTest::newRow("1000 x 3: all 4096") << 1000 << 3 << 4096;
-    QTest::newRow("1024 x 1024: 512") << 1024 << 1024 << 512;
-    QTest::newRow("4000 x 1000: 128 (a power of two)") << 4000 << 1000 << 128;
-    QTest::newRow("4096 x 4096: 32") << 4096 << 4096 << 32;
+    QTest::addColumn<int>("spacing"); // of the boards the search for repeats keeps whole
+    QTest::newRow("60 x 60: all 4096") << 60 << 60 << 4096 << 1;
+    QTest::newRow("1000 x 3: all 4096") << 1000 << 3 << 4096 << 1;
+    QTest::newRow("1024 x 1024: 512") << 1024 << 1024 << 512 << 32;
+    QTest::newRow("4000 x 1000: 128 (a power of two)") << 4000 << 1000 << 128 << 32;
+    QTest::newRow("4096 x 4096: 32") << 4096 << 4096 << 32 << 32;
 }
 
 // Boards larger than 60 x 60 keep as many generations as 64 MiB hold, and
-// recording one more forgets the oldest.
+// recording one more forgets the oldest. The search for repeats looks as
+// far back, keeping whole boards within its budget.
 void TestHistory::limitFollowsTheBudget()
 {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, limit);
+    QFETCH(int, spacing);
     GenerationHistory history(width, height);
     QCOMPARE(history.Limit(), limit);
     QVERIFY(history.MemoryBytes() <= GenerationHistory::MemoryBudget + (std::size_t{1} << 20));
+    const BitStepper stepper(TableOfCounts("3"), TableOfCounts("23"), EightCell);
+    const RepeatSearch search(stepper, width, height);
+    QCOMPARE(search.Limit(), limit);
+    QCOMPARE(search.Spacing(), spacing);
     if (limit > 512)
         return;
     // Boards told apart by a row of live cells: 0 .. limit - 1 fill it;

@@ -11,22 +11,25 @@
 
 namespace {
 
-// What the pieces of a task saw: the pieces run and the threads they ran on.
+// What the pieces of a task saw: the pieces run, the threads they ran on
+// and the thread numbers they were given with them.
 struct Record {
     std::mutex mutex;
     std::vector<int> pieces;
     std::set<std::thread::id> threads;
+    std::set<std::pair<int, std::thread::id>> numbers;
 };
 
-void Note(void *context, int piece)
+void Note(void *context, int piece, int thread)
 {
     auto &record = *static_cast<Record *>(context);
     std::lock_guard lock(record.mutex);
     record.pieces.push_back(piece);
     record.threads.insert(std::this_thread::get_id());
+    record.numbers.emplace(thread, std::this_thread::get_id());
 }
 
-void Count(void *context, int piece)
+void Count(void *context, int piece, int)
 {
     static_cast<std::atomic<long> *>(context)->fetch_add(piece + 1);
 }
@@ -58,8 +61,9 @@ void TestWorkers::piecesRunOnceEach_data()
 }
 
 // Every piece runs once, on the calling thread or on no more threads than
-// were asked for; threads are started only when a task needs them and kept
-// for the next tasks.
+// were asked for, each thread with a number of its own below that many (0
+// for the calling thread); threads are started only when a task needs them
+// and kept for the next tasks.
 void TestWorkers::piecesRunOnceEach()
 {
     QFETCH(QList<Task>, tasks);
@@ -74,6 +78,14 @@ void TestWorkers::piecesRunOnceEach()
             expected[std::size_t(piece)] = piece;
         QCOMPARE(record.pieces, expected);
         QVERIFY(int(record.threads.size()) <= threads);
+        QCOMPARE(record.numbers.size(), record.threads.size());
+        std::set<int> numbers;
+        for (const auto &[number, id] : record.numbers) {
+            QVERIFY(number >= 0 && number < std::max(threads, 1));
+            QCOMPARE(number == 0, id == std::this_thread::get_id());
+            numbers.insert(number);
+        }
+        QCOMPARE(numbers.size(), record.numbers.size());
     }
     QCOMPARE(workers.Started(), started);
 }
