@@ -295,7 +295,9 @@ TESSALY_INLINE void StepWideBand(const Terms &birthTerms, const Terms &survivalT
     const int chunkRows = ChunkRows(stride);
     const std::size_t planeWords = ChunkPlaneWords(stride);
     // Row j of the chunk's planes, j = 0 for the row above the chunk.
-    const auto planeRow = [=](int plane, int j) { return planes + std::size_t(plane) * planeWords + std::size_t(j) * words; };
+    const auto planeRow = [=](int plane, int j) {
+        return planes + std::size_t(plane) * planeWords + std::size_t(j) * words;
+    };
     // `count` rows from `row` on into rows j, j + 1, ...
     const auto makeRows = [=](const std::uint64_t *row, int count, int j) {
         RowPlanes<Eight>(row, count, stride, width, wrap, planeRow(0, j), planeRow(1, j), planeRow(2, j));
