@@ -23,16 +23,16 @@ std::optional<int> PresetIndexOf(const Rule &rule)
     return std::nullopt;
 }
 
-Simulation::Simulation(QObject *parent) : QObject(parent)
+Simulation::Simulation(QObject *parent)
+    : QObject(parent), edits_([this] { return capture(); }, [this](const ModelState &state) { restore(state); })
 {
     ClearGrid(state_);
     RememberStartPattern(state_);
     ApplyStartupDefaults(state_);
     CountCells(state_);
     series_.Follow(state_.statistics);
-    undoStack_.setUndoLimit(UndoLimit);
-    connect(&undoStack_, &QUndoStack::indexChanged, this, &Simulation::undoStateUpdated);
-    connect(&undoStack_, &QUndoStack::cleanChanged, this, &Simulation::undoStateUpdated);
+    connect(&edits_, &EditRecorder::canUndoChanged, this, &Simulation::canUndoChanged);
+    connect(&edits_, &EditRecorder::canRedoChanged, this, &Simulation::canRedoChanged);
     connect(this, &Simulation::boardChanged, this, [this] { bitsHoldBoard_ = false; });
 }
 
@@ -58,16 +58,6 @@ QString Simulation::caption() const
 QString Simulation::patternName() const
 {
     return QFileInfo(loadedName_).completeBaseName();
-}
-
-bool Simulation::canUndo() const
-{
-    return strokeBefore_ || undoStack_.canUndo();
-}
-
-bool Simulation::canRedo() const
-{
-    return !strokeBefore_ && undoStack_.canRedo();
 }
 
 void Simulation::rememberStartPattern()
@@ -168,7 +158,7 @@ bool Simulation::stepBack()
 
 void Simulation::reset()
 {
-    asOneStep(QStringLiteral("Reset"), [this] {
+    asOneEdit(QStringLiteral("Reset"), [this] {
         clearBoard();
         RestoreStartPattern(state_);
         emit boardChanged();
@@ -178,7 +168,7 @@ void Simulation::reset()
 
 void Simulation::newGame()
 {
-    asOneStep(QStringLiteral("New game"), [this] {
+    asOneEdit(QStringLiteral("New game"), [this] {
         clearBoard();
         RememberStartPattern(state_);
     });
@@ -186,7 +176,7 @@ void Simulation::newGame()
 
 void Simulation::randomSeed()
 {
-    asOneStep(QStringLiteral("Random seed"), [this] {
+    asOneEdit(QStringLiteral("Random seed"), [this] {
         RandomFill(state_, random_);
         emit boardChanged();
         cellsEdited();
@@ -201,18 +191,17 @@ void Simulation::toggleCell(int x, int y)
         emit boardChanged();
         cellsEdited();
     };
-    if (strokeBefore_)
+    if (edits_.lasting())
         flip();
     else
-        asOneStep(QStringLiteral("Draw"), flip);
+        asOneEdit(QStringLiteral("Draw"), flip);
 }
 
 void Simulation::beginStroke(int x, int y)
 {
     finishStroke();
-    strokeBefore_ = snapshot();
+    edits_.begin(QStringLiteral("Draw"));
     stroke_.Start(state_, x, y);
-    undoStateUpdated();
     emit boardChanged();
     cellsEdited();
 }
@@ -229,17 +218,12 @@ void Simulation::continueStroke(int x, int y)
 void Simulation::finishStroke()
 {
     stroke_.Finish();
-    if (!strokeBefore_)
-        return;
-    UndoSnapshot before = std::move(*strokeBefore_);
-    strokeBefore_.reset();
-    pushStep(QStringLiteral("Draw"), std::move(before));
-    undoStateUpdated();
+    edits_.finish();
 }
 
 void Simulation::setRule(const Rule &rule)
 {
-    asOneStep(QStringLiteral("Rule"), [&] {
+    asOneEdit(QStringLiteral("Rule"), [&] {
         ApplyRule(state_, rule);
         emit ruleChanged();
         forgetGenerations();
@@ -249,7 +233,7 @@ void Simulation::setRule(const Rule &rule)
 
 void Simulation::setNeighbourhood(Neighbourhood neighbourhood)
 {
-    asOneStep(QStringLiteral("Neighbourhood"), [&] {
+    asOneEdit(QStringLiteral("Neighbourhood"), [&] {
         state_.neighbourhood = neighbourhood;
         emit ruleChanged();
         forgetGenerations();
@@ -259,7 +243,7 @@ void Simulation::setNeighbourhood(Neighbourhood neighbourhood)
 
 void Simulation::setTopology(const Topology &topology)
 {
-    asOneStep(QStringLiteral("Board size"), [&] {
+    asOneEdit(QStringLiteral("Board size"), [&] {
         if (topology == TopologyOf(state_))
             return;
         const int width = std::clamp(topology.width, MinBoardSide, MaxBoardSide);
@@ -275,12 +259,12 @@ void Simulation::setTopology(const Topology &topology)
 
 void Simulation::loadPattern(const Pattern &pattern, const QString &name)
 {
-    asOneStep(QStringLiteral("Load"), [&] { placePattern(pattern, name); });
+    asOneEdit(QStringLiteral("Load"), [&] { placePattern(pattern, name); });
 }
 
 void Simulation::loadLastBoard(const LastBoard &last, const QString &name)
 {
-    asOneStep(QStringLiteral("Load"), [&] {
+    asOneEdit(QStringLiteral("Load"), [&] {
         placePattern(last.board, name);
         if (last.start) {
             state_.saved = *last.start;
@@ -325,16 +309,16 @@ void Simulation::placePattern(const Pattern &pattern, const QString &name)
 void Simulation::undo()
 {
     finishStroke();
-    undoStack_.undo();
+    edits_.undo();
 }
 
 void Simulation::redo()
 {
     finishStroke();
-    undoStack_.redo();
+    edits_.redo();
 }
 
-UndoSnapshot Simulation::snapshot() const
+ModelState Simulation::capture() const
 {
     catchUp();
     return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth,
@@ -342,75 +326,24 @@ UndoSnapshot Simulation::snapshot() const
             loadedName_};
 }
 
-void Simulation::restore(const UndoSnapshot &snapshot)
+void Simulation::restore(const ModelState &state)
 {
     const Topology before = TopologyOf(state_);
     boardBehind_ = false; // the generations computed give way to the step's board
-    state_.current = FromBits(snapshot.current);
-    state_.saved = FromBits(snapshot.saved);
-    state_.statistics = snapshot.statistics;
-    state_.birth = snapshot.birth;
-    state_.survive = snapshot.survive;
-    state_.neighbourhood = snapshot.neighbourhood;
-    state_.started = snapshot.started;
-    state_.wrap = snapshot.wrap;
+    state_.current = FromBits(state.current);
+    state_.saved = FromBits(state.saved);
+    state_.statistics = state.statistics;
+    state_.birth = state.birth;
+    state_.survive = state.survive;
+    state_.neighbourhood = state.neighbourhood;
+    state_.started = state.started;
+    state_.wrap = state.wrap;
     if (TopologyOf(state_) != before)
         emit topologyChanged();
     emit ruleChanged();
-    setLoadedName(snapshot.loadedName);
+    setLoadedName(state.loadedName);
     emit boardChanged();
     cellsEdited();
-}
-
-void Simulation::pushStep(const QString &text, UndoSnapshot before)
-{
-    UndoSnapshot after = snapshot();
-    if (before == after)
-        return;
-    auto *step = new SimulationStep([this](const UndoSnapshot &snapshot) { restore(snapshot); }, text,
-                                    std::move(before), std::move(after));
-    fitUndoLimit(step->Bytes());
-    undoStack_.push(step);
-}
-
-void Simulation::fitUndoLimit(std::size_t bytes)
-{
-    const int limit = int(std::clamp<std::size_t>(UndoBudget / std::max<std::size_t>(bytes, 1), 1, UndoLimit));
-    if (limit == undoStack_.undoLimit())
-        return;
-    // The limit is set on an empty stack only: the newest steps that fit
-    // go back on it. The steps undone go anyway with the new step.
-    std::vector<SimulationStep *> kept;
-    std::size_t held = bytes;
-    for (int i = undoStack_.index() - 1; i >= 0 && int(kept.size()) + 1 < limit; --i) {
-        const auto *step = static_cast<const SimulationStep *>(undoStack_.command(i));
-        if (held + step->Bytes() > UndoBudget)
-            break;
-        held += step->Bytes();
-        kept.push_back(step->Clone());
-    }
-    const QSignalBlocker blocker(&undoStack_);
-    undoStack_.clear();
-    undoStack_.setUndoLimit(limit);
-    for (auto step = kept.rbegin(); step != kept.rend(); ++step)
-        undoStack_.push(*step);
-}
-
-void Simulation::openStep()
-{
-    if (stepDepth_++ > 0)
-        return;
-    finishStroke();
-    stepBefore_ = snapshot();
-}
-
-void Simulation::closeStep(const QString &text)
-{
-    if (--stepDepth_ > 0)
-        return;
-    UndoSnapshot before = std::move(*stepBefore_);
-    stepBefore_.reset();
-    pushStep(text, std::move(before));
 }
 
 void Simulation::cellsEdited()
@@ -456,19 +389,5 @@ void Simulation::statisticsUpdated()
     if (can != couldStepBack_) {
         couldStepBack_ = can;
         emit canStepBackChanged(can);
-    }
-}
-
-void Simulation::undoStateUpdated()
-{
-    const bool undo = canUndo();
-    const bool redo = canRedo();
-    if (undo != couldUndo_) {
-        couldUndo_ = undo;
-        emit canUndoChanged(undo);
-    }
-    if (redo != couldRedo_) {
-        couldRedo_ = redo;
-        emit canRedoChanged(redo);
     }
 }

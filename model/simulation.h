@@ -2,7 +2,8 @@
 // statistics, the generations remembered, the population series, the random
 // source, the stroke being painted, the undo stack and the name of the
 // pattern loaded. The windows show what it signals and call its operations;
-// it knows nothing of them.
+// it knows nothing of them. A step is a generation; an edit is an entry of
+// the undo stack, which EditRecorder keeps.
 #pragma once
 
 #include "engine/bitboard.h"
@@ -11,7 +12,7 @@
 #include "engine/random.h"
 #include "engine/series.h"
 #include "engine/stroke.h"
-#include "model/snapshot.h"
+#include "model/editrecorder.h"
 #include "patterns/formats.h"
 #include "patterns/rule.h"
 
@@ -41,11 +42,6 @@ class Simulation : public QObject {
     Q_OBJECT
 
 public:
-    // Steps to undo: UndoLimit, or fewer where their boards would take more
-    // than UndoBudget (8 steps at 4096 x 4096).
-    static constexpr int UndoLimit = 1000; // about 2.2 KiB each at 60 x 60
-    static constexpr std::size_t UndoBudget = std::size_t{64} << 20;
-
     // Both boards empty, the rule "Game of life" with eight neighbours, every
     // counter of the run 0 and the cell counts those of the empty board.
     explicit Simulation(QObject *parent = nullptr);
@@ -81,10 +77,11 @@ public:
     // The loaded name without its extension, for the RLE that Copy writes.
     QString patternName() const;
 
-    // The steps to undo and redo; a stroke still going counts as one to undo.
-    QUndoStack *undoStack() { return &undoStack_; }
-    bool canUndo() const;
-    bool canRedo() const;
+    // The edits to undo and redo; a stroke still going counts as one to undo.
+    QUndoStack *undoStack() { return edits_.stack(); }
+    const EditRecorder &edits() const { return edits_; }
+    bool canUndo() const { return edits_.canUndo(); }
+    bool canRedo() const { return edits_.canRedo(); }
 
     // The run. Start remembers the start pattern unless this run has one.
     void rememberStartPattern();
@@ -103,15 +100,15 @@ public:
     // run's counters as they were then; false when none is remembered.
     bool stepBack();
 
-    // Commands; each is one undoable step, none when it changes nothing.
+    // Commands; each is one edit, none when it changes nothing.
     // Reset puts back the start pattern, New game empties the board (and the
     // start pattern), both with the counters of a run not yet started.
     void reset();
     void newGame();
     void randomSeed();
-    // A cell flipped by a click; within a stroke part of the stroke's step.
+    // A cell flipped by a click; within a stroke part of the stroke's edit.
     void toggleCell(int x, int y);
-    // A stroke of the pointer (engine/stroke.h), one step from its start to
+    // A stroke of the pointer (engine/stroke.h), one edit from its start to
     // its end. Starting one finishes a stroke still going.
     void beginStroke(int x, int y);
     void continueStroke(int x, int y);
@@ -130,7 +127,7 @@ public:
     void loadPattern(const Pattern &pattern, const QString &name);
     // A pattern whose cells come on a board of another size, or with edges
     // of their own (a rule's ":T" suffix), brings that size and those edges.
-    // The same, but as the state the program starts in: not a step to undo.
+    // The same, but as the state the program starts in: not an edit to undo.
     void startWith(const Pattern &pattern, const QString &name);
     // The board kept at a quit, loaded as `load` loads a pattern, with the
     // start pattern its run had (Reset goes back to it).
@@ -138,11 +135,11 @@ public:
     void undo();
     void redo();
 
-    // Runs `change`, calls of this model's commands, as one undoable step
-    // called `text`; a step is kept when something changed, also when
-    // `change` ends in an exception.
+    // Runs `change`, calls of this model's commands, as one edit called
+    // `text`; the edit is kept when something changed, also when `change`
+    // ends in an exception.
     template <typename Change>
-    void asOneStep(const QString &text, Change &&change);
+    void asOneEdit(const QString &text, Change &&change);
 
 signals:
     // The cells of the board shown have changed.
@@ -161,12 +158,9 @@ signals:
     void seriesChanged();
 
 private:
-    UndoSnapshot snapshot() const;
-    // Puts back what the snapshot holds; the statistics follow the board.
-    void restore(const UndoSnapshot &snapshot);
-    void pushStep(const QString &text, UndoSnapshot before);
-    void openStep();
-    void closeStep(const QString &text);
+    ModelState capture() const;
+    // Puts back what the state holds; the statistics follow the board.
+    void restore(const ModelState &state);
 
     // After a change of the board other than a generation: the generations
     // remembered no longer lead to it, and the cell counts follow it.
@@ -177,13 +171,10 @@ private:
     void setLoadedName(const QString &name);
     // Tells the windows of new statistics, period and steps back.
     void statisticsUpdated();
-    void undoStateUpdated();
     // Brings the cells of `current` up to the newest generation computed.
     // Cheap when they are: stepSilently() leaves them behind, so that the board
     // is turned into cells once for many generations, when it is read.
     void catchUp() const;
-    // Makes room for a step of `bytes` within the budget.
-    void fitUndoLimit(std::size_t bytes);
     const BitStepper &stepper();
 
     // Mutable for catchUp() only: its board may lag behind bits_ (see
@@ -208,26 +199,21 @@ private:
     PopulationSeries series_;
     RandomSource random_;
     Stroke stroke_;
-    std::optional<UndoSnapshot> strokeBefore_; // from a stroke's start to its end
-    QUndoStack undoStack_;
     QString loadedName_;
-    // Open steps: the outermost one's snapshot before it, and the depth.
-    std::optional<UndoSnapshot> stepBefore_;
-    int stepDepth_ = 0;
-    bool couldUndo_ = false;
-    bool couldRedo_ = false;
+    EditRecorder edits_;
     bool couldStepBack_ = false;
 };
 
 template <typename Change>
-void Simulation::asOneStep(const QString &text, Change &&change)
+void Simulation::asOneEdit(const QString &text, Change &&change)
 {
-    openStep();
+    finishStroke();
+    edits_.open();
     try {
         change();
     } catch (...) {
-        closeStep(text);
+        edits_.close(text);
         throw;
     }
-    closeStep(text);
+    edits_.close(text);
 }

@@ -242,6 +242,6 @@ void FileCommands::paste(const ClipboardPattern &read)
     const Pattern pattern = read.fits
         ? *read.fits
         : readAskingToEnlarge([&](const Placement &on) { return DecodePasted(read.text, on); });
-    simulation_.asOneStep(QStringLiteral("Paste"),
+    simulation_.asOneEdit(QStringLiteral("Paste"),
                           [&] { simulation_.loadPattern(pattern, QStringLiteral("clipboard")); });
 }

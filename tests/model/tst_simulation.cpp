@@ -1,7 +1,7 @@
 // The model on its own: no window, no event loop but Qt Core's.
 #include "engine/presets.h"
 #include "model/simulation.h"
-#include "model/snapshot.h"
+#include "model/edit.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/rlecells.h"
@@ -57,6 +57,7 @@ private slots:
     void startPattern();
     void boardSize();
     void wrappingRun();
+    void largeBoardUndoKeepsWithinBudget_data();
     void largeBoardUndoKeepsWithinBudget();
     void runsGollyPatternsAsBgolly_data();
     void runsGollyPatternsAsBgolly();
@@ -181,7 +182,7 @@ void TestSimulation::everyKindOfStepUndoneAndRedone_data()
         s.loadPattern({GridFromText("x.x", 1, 1), ParseRule("B2/S"), std::nullopt}, "/tmp/seeds.rle");
     }) << "Load";
     QTest::newRow("two as one") << Command([](Simulation &s) {
-        s.asOneStep("Both", [&] {
+        s.asOneEdit("Both", [&] {
             s.toggleCell(0, 0);
             s.setNeighbourhood(FourCell);
         });
@@ -403,18 +404,61 @@ void TestSimulation::wrappingRun()
     QCOMPARE(simulation.period(), 40);
 }
 
-// At 4096 x 4096 a step's boards take 8 MiB: the stack keeps the newest 8.
+void TestSimulation::largeBoardUndoKeepsWithinBudget_data()
+{
+    QTest::addColumn<int>("side");     // of the areas filled, 0 for Random seed on the whole board
+    QTest::addColumn<int>("edits");
+    QTest::addColumn<int>("kept");
+    // Each 100 x 100 area takes 2 words a row, 3.2 KB before and after: the
+    // budget holds thousands (the stack's limit, 1000, comes first).
+    QTest::newRow("100 x 100 areas: every edit kept") << 100 << 4 << 4;
+    // Each Random seed changes cells all over the board: 2 MiB before and
+    // 2 MiB after, so 16 fit in 64 MiB.
+    QTest::newRow("whole boards: the newest 16") << 0 << 17 << 16;
+}
+
+// At 4096 x 4096 an edit holds the cells of the rectangle it changed, before
+// and after: many small edits are kept and undone to the board they started
+// from, and edits of the whole board are kept as far as the budget goes.
 void TestSimulation::largeBoardUndoKeepsWithinBudget()
 {
+    QFETCH(int, side);
+    QFETCH(int, edits);
+    QFETCH(int, kept);
     Simulation simulation;
     simulation.setTopology({4096, 4096, false});
-    for (int i = 0; i < 10; ++i)
-        simulation.toggleCell(i, 0);
-    QCOMPARE(simulation.undoStack()->count(), 8);
-    for (int i = 0; i < 8; ++i)
+    simulation.undoStack()->clear();
+    // The boards before and after each edit, by their hashes (whole boards
+    // of 16 MiB would be too many).
+    const auto hash = [&] { return HashOf(ToBits(simulation.state().current)); };
+    std::vector<std::uint64_t> boards{hash()};
+    for (int i = 0; i < edits; ++i) {
+        if (side == 0) {
+            simulation.randomSeed();
+        } else {
+            // Areas along a diagonal, each a checkerboard of its own phase.
+            simulation.asOneEdit(QStringLiteral("Fill"), [&] {
+                Grid &cells = simulation.stateForTest().current;
+                const int left = (37 * i) % (4096 - side), top = (53 * i) % (4096 - side);
+                for (int x = left; x < left + side; ++x)
+                    for (int y = top; y < top + side; ++y)
+                        cells[cells.Index(x, y)] = std::uint8_t((x + y + i) % 2);
+            });
+        }
+        boards.push_back(hash());
+    }
+    QCOMPARE(simulation.undoStack()->count(), kept);
+    QVERIFY(simulation.edits().Bytes() <= EditRecorder::Budget);
+    if (side != 0)
+        QCOMPARE(simulation.edits().Bytes(), std::size_t(edits) * 2 * 2 * 8 * side);
+    for (int undone = 1; undone <= kept; ++undone) {
         simulation.undo();
+        QVERIFY2(hash() == boards[std::size_t(edits - undone)], qPrintable(QString("undo %1").arg(undone)));
+    }
     QVERIFY(!simulation.canUndo());
-    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 0, 4, 1)), QString("xx.."));
+    for (int i = 1; i <= kept; ++i)
+        simulation.redo();
+    QCOMPARE(hash(), boards.back());
 }
 
 void TestSimulation::runsGollyPatternsAsBgolly_data()
@@ -554,11 +598,9 @@ void TestSimulation::undoStaysWithinBudgetAcrossSizes()
     for (int i = 0; i < 8; ++i)
         simulation.toggleCell(i, 0);
     simulation.setTopology({60, 60, false});
-    std::size_t held = 0;
+    const std::size_t held = simulation.edits().Bytes();
     const QUndoStack *stack = simulation.undoStack();
-    for (int i = 0; i < stack->count(); ++i)
-        held += static_cast<const SimulationStep *>(stack->command(i))->Bytes();
-    QVERIFY2(held <= Simulation::UndoBudget, qPrintable(QString("%1 MiB held").arg(held >> 20)));
+    QVERIFY2(held <= EditRecorder::Budget, qPrintable(QString("%1 MiB held").arg(held >> 20)));
     QVERIFY(stack->count() >= 2);
     // The newest come back: the resize, then the last toggle.
     simulation.undo();

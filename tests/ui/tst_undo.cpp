@@ -327,7 +327,7 @@ void TestUndo::undoAndRedoStopTheRun()
 void TestUndo::stepKeptWhenChangeFails()
 {
     Program program;
-    QVERIFY_THROWS_EXCEPTION(FileError, Model().asOneStep("Load", [] {
+    QVERIFY_THROWS_EXCEPTION(FileError, Model().asOneEdit("Load", [] {
         ToggleCell(State(), 3, 4);
         throw FileError("broken");
     }));
@@ -341,9 +341,9 @@ void TestUndo::stepKeptWhenChangeFails()
 void TestUndo::nestedStepsAreOne()
 {
     Program program;
-    Model().asOneStep("Outer", [] {
+    Model().asOneEdit("Outer", [] {
         ToggleCell(State(), 1, 1);
-        Model().asOneStep("Inner", [] { ToggleCell(State(), 2, 2); });
+        Model().asOneEdit("Inner", [] { ToggleCell(State(), 2, 2); });
         ToggleCell(State(), 3, 3);
     });
     QCOMPARE(Model().undoStack()->count(), 1);
