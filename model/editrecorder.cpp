@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-EditRecorder::EditRecorder(Capture capture, Restore restore, QObject *parent)
-    : QObject(parent), capture_(std::move(capture)), restore_(std::move(restore))
+EditRecorder::EditRecorder(Capture read, Restore write, QObject *parent)
+    : QObject(parent), capture_(std::move(read)), restore_(std::move(write))
 {
     stack_.setUndoLimit(Limit);
     connect(&stack_, &QUndoStack::indexChanged, this, &EditRecorder::updated);
     connect(&stack_, &QUndoStack::cleanChanged, this, &EditRecorder::updated);
 }
 
-void EditRecorder::open()
+void EditRecorder::openChange()
 {
     if (depth_++ > 0)
         return;
@@ -21,12 +21,12 @@ void EditRecorder::open()
     before_ = capture_();
 }
 
-void EditRecorder::close(const QString &text)
+void EditRecorder::closeChange(const QString &text)
 {
     if (--depth_ > 0)
         return;
     const ModelState before = std::move(*before_);
-    before_.reset();
+    before_ = std::nullopt;
     record(text, before);
 }
 
@@ -43,21 +43,23 @@ void EditRecorder::finish()
     if (!lasting_)
         return;
     const ModelState before = std::move(*lasting_);
-    lasting_.reset();
+    lasting_ = std::nullopt;
     record(lastingText_, before);
     updated();
 }
 
-void EditRecorder::undo()
+void EditRecorder::undoLast()
 {
     finish();
-    stack_.undo();
+    if (stack_.canUndo())
+        stack_.setIndex(stack_.index() - 1);
 }
 
-void EditRecorder::redo()
+void EditRecorder::redoNext()
 {
     finish();
-    stack_.redo();
+    if (stack_.canRedo())
+        stack_.setIndex(stack_.index() + 1);
 }
 
 std::size_t EditRecorder::Bytes() const
@@ -119,14 +121,14 @@ void EditRecorder::fitBudget(std::size_t bytes)
 
 void EditRecorder::updated()
 {
-    const bool undo = canUndo();
-    const bool redo = canRedo();
-    if (undo != couldUndo_) {
-        couldUndo_ = undo;
-        emit canUndoChanged(undo);
+    const bool undoable = canUndo();
+    const bool redoable = canRedo();
+    if (undoable != couldUndo_) {
+        couldUndo_ = undoable;
+        emit undoableChanged(undoable);
     }
-    if (redo != couldRedo_) {
-        couldRedo_ = redo;
-        emit canRedoChanged(redo);
+    if (redoable != couldRedo_) {
+        couldRedo_ = redoable;
+        emit redoableChanged(redoable);
     }
 }

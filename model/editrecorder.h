@@ -27,33 +27,34 @@ public:
     using Capture = std::function<ModelState()>;
     using Restore = std::function<void(const ModelState &)>;
 
-    // `capture` gives the model's state, `restore` puts a state back.
-    EditRecorder(Capture capture, Restore restore, QObject *parent = nullptr);
+    // `read` gives the model's state, `write` puts a state back.
+    EditRecorder(Capture read, Restore write, QObject *parent = nullptr);
 
     QUndoStack *stack() { return &stack_; }
     // A lasting change counts as one edit to undo, and leaves none to redo.
     bool canUndo() const { return lasting_.has_value() || stack_.canUndo(); }
     bool canRedo() const { return !lasting_ && stack_.canRedo(); }
 
-    // A change between open() and close(): one edit called `text`, kept when
-    // something changed; opening within an open change only nests. Opening
-    // ends a lasting change first.
-    void open();
-    void close(const QString &text);
+    // A change between openChange() and closeChange(): one edit called
+    // `text`, kept when something changed; opening within an open change
+    // only nests. Opening ends a lasting change first.
+    void openChange();
+    void closeChange(const QString &text);
     // A change that lasts until finish(): one edit called `text`.
     void begin(const QString &text);
     bool lasting() const { return lasting_.has_value(); }
     void finish();
 
-    void undo();
-    void redo();
+    // Undoes the newest edit not undone, redoes the oldest undone.
+    void undoLast();
+    void redoNext();
 
     // The memory the edits on the stack take.
     std::size_t Bytes() const;
 
 signals:
-    void canUndoChanged(bool canUndo);
-    void canRedoChanged(bool canRedo);
+    void undoableChanged(bool canUndo);
+    void redoableChanged(bool canRedo);
 
 private:
     void record(const QString &text, const ModelState &before);

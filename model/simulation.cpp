@@ -31,8 +31,8 @@ Simulation::Simulation(QObject *parent)
     ApplyStartupDefaults(state_);
     CountCells(state_);
     series_.Follow(state_.statistics);
-    connect(&edits_, &EditRecorder::canUndoChanged, this, &Simulation::canUndoChanged);
-    connect(&edits_, &EditRecorder::canRedoChanged, this, &Simulation::canRedoChanged);
+    connect(&edits_, &EditRecorder::undoableChanged, this, &Simulation::canUndoChanged);
+    connect(&edits_, &EditRecorder::redoableChanged, this, &Simulation::canRedoChanged);
     connect(this, &Simulation::boardChanged, this, [this] { bitsHoldBoard_ = false; });
 }
 
@@ -309,13 +309,13 @@ void Simulation::placePattern(const Pattern &pattern, const QString &name)
 void Simulation::undo()
 {
     finishStroke();
-    edits_.undo();
+    edits_.undoLast();
 }
 
 void Simulation::redo()
 {
     finishStroke();
-    edits_.redo();
+    edits_.redoNext();
 }
 
 ModelState Simulation::capture() const

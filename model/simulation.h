@@ -208,12 +208,12 @@ template <typename Change>
 void Simulation::asOneEdit(const QString &text, Change &&change)
 {
     finishStroke();
-    edits_.open();
+    edits_.openChange();
     try {
         change();
     } catch (...) {
-        edits_.close(text);
+        edits_.closeChange(text);
         throw;
     }
-    edits_.close(text);
+    edits_.closeChange(text);
 }
