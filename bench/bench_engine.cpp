@@ -4,6 +4,7 @@
 // operations run once per menu command.
 #include "bench/boards.h"
 #include "engine/boardstate.h"
+#include "engine/edits.h"
 #include "engine/random.h"
 #include "engine/step.h"
 #include "patterns/patternfile.h"
@@ -83,6 +84,65 @@ void BM_RandomFill(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RandomFill);
+
+// The pattern editor's operations on a 4096 x 4096 soup, the largest board,
+// with a selection of 1000 x 1000 cells in the middle: each runs once per
+// command, so well under a second is what matters. A turn of the square
+// selection lands on the same cells, so every turn starts from the board
+// the last one left; the pastes put a 1000 x 1000 soup over the selection
+// and across the torus's corner.
+enum class Edit { Rotate, PasteCopy, PasteXor, Move, Flip, LiveBounds, ClearOutside, FillRandomly };
+
+void BM_EditCells(benchmark::State &state, Edit edit)
+{
+    Grid board = HalfFullBoard(4096, 4096);
+    const CellRect area{1548, 1548, 1000, 1000};
+    const Grid pattern = HalfFullBoard(1000, 1000);
+    Grid lonely(4096, 4096); // one live cell, in the bottom right corner
+    lonely[lonely.Index(4095, 4095)] = 1;
+    RandomSource random;
+    for (auto _ : state) {
+        switch (edit) {
+        case Edit::Rotate:
+            benchmark::DoNotOptimize(RotateCells(board, area, true, false));
+            break;
+        case Edit::PasteCopy:
+            PasteCells(board, pattern, area.x, area.y, PasteMode::Copy, false);
+            break;
+        case Edit::PasteXor:
+            PasteCells(board, pattern, 3596, 3596, PasteMode::Xor, true); // across the corner
+            break;
+        case Edit::Move:
+            // Back and forth, so that the selection keeps its cells.
+            MoveCells(board, area, 300, 200, true);
+            MoveCells(board, CellRect{area.x + 300, area.y + 200, 1000, 1000}, -300, -200, true);
+            break;
+        case Edit::Flip:
+            FlipCells(board, area, true);
+            break;
+        case Edit::LiveBounds:
+            // Every column read to its end.
+            benchmark::DoNotOptimize(LiveBounds(lonely));
+            break;
+        case Edit::ClearOutside:
+            // As much work on a board already cleared outside the area.
+            ClearOutside(board, area);
+            break;
+        case Edit::FillRandomly:
+            FillRandomly(board, area, 50, random);
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_EditCells, RotateCells, Edit::Rotate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, PasteCellsCopy, Edit::PasteCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, PasteCellsXorWrapping, Edit::PasteXor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, MoveCellsThereAndBack, Edit::Move)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, FlipCells, Edit::Flip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, LiveBounds, Edit::LiveBounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, ClearOutside, Edit::ClearOutside)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditCells, FillRandomly, Edit::FillRandomly)->Unit(benchmark::kMillisecond);
 
 // Reading a full 3720-byte file: open, read, parse, close.
 void BM_ReadPattern(benchmark::State &state)
