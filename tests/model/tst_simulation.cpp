@@ -436,10 +436,12 @@ void TestSimulation::largeBoardUndoKeepsWithinBudget()
         if (side == 0) {
             simulation.randomSeed();
         } else {
-            // Areas along a diagonal, each a checkerboard of its own phase.
+            // Areas along a diagonal, each a checkerboard of its own phase; the
+            // first one cell right of a word's start, so that its first 64
+            // cells lie across two words of the board.
             simulation.asOneEdit(QStringLiteral("Fill"), [&] {
                 Grid &cells = simulation.stateForTest().current;
-                const int left = (37 * i) % (4096 - side), top = (53 * i) % (4096 - side);
+                const int left = (37 * i + 1) % (4096 - side), top = (53 * i) % (4096 - side);
                 for (int x = left; x < left + side; ++x)
                     for (int y = top; y < top + side; ++y)
                         cells[cells.Index(x, y)] = std::uint8_t((x + y + i) % 2);
