@@ -4,6 +4,7 @@
 
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
+#include "engine/edits.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -16,7 +17,7 @@
 // What the model holds that an edit may change: the board, the start
 // pattern and whether it belongs to the run, the statistics, the rule and
 // the neighbourhood, the board's size and edges, and the name of the pattern
-// loaded. Boards are kept one bit per cell.
+// loaded, and the selection. Boards are kept one bit per cell.
 struct ModelState {
     BitBoard current;
     BitBoard saved;
@@ -27,6 +28,7 @@ struct ModelState {
     std::uint8_t started;
     bool wrap;
     QString loadedName;
+    std::optional<CellRect> selection;
 
     friend bool operator==(const ModelState &, const ModelState &) = default;
 };

@@ -251,6 +251,7 @@ void Simulation::setTopology(const Topology &topology)
         if (width != state_.current.Width() || height != state_.current.Height())
             ResizeBoards(state_, width, height);
         state_.wrap = topology.wrap;
+        removeSelection(); // it may no longer lie on the board
         emit topologyChanged();
         emit boardChanged();
         cellsEdited();
@@ -285,8 +286,10 @@ void Simulation::placePattern(const Pattern &pattern, const QString &name)
         ResizeBoards(state_, pattern.grid.Width(), pattern.grid.Height());
     if (pattern.topology)
         state_.wrap = pattern.topology->wrap;
-    if (TopologyOf(state_) != before)
+    if (TopologyOf(state_) != before) {
+        removeSelection();
         emit topologyChanged();
+    }
     clearBoard();
     state_.current = pattern.grid;
     if (pattern.rule) {
@@ -321,9 +324,8 @@ void Simulation::redo()
 ModelState Simulation::capture() const
 {
     catchUp();
-    return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth,
-            state_.survive,         state_.neighbourhood, state_.started,    state_.wrap,
-            loadedName_};
+    return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth, state_.survive,
+            state_.neighbourhood,   state_.started,       state_.wrap,       loadedName_,  selection_};
 }
 
 void Simulation::restore(const ModelState &state)
@@ -342,6 +344,7 @@ void Simulation::restore(const ModelState &state)
         emit topologyChanged();
     emit ruleChanged();
     setLoadedName(state.loadedName);
+    setSelection(state.selection);
     emit boardChanged();
     cellsEdited();
 }
@@ -376,6 +379,78 @@ void Simulation::setLoadedName(const QString &name)
         return;
     loadedName_ = name;
     emit captionChanged(caption());
+}
+
+void Simulation::setSelection(const std::optional<CellRect> &selection)
+{
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    emit selectionChanged();
+}
+
+void Simulation::select(const CellRect &area)
+{
+    const CellRect kept =
+        state_.wrap ? area : ClippedArea(area, state_.current.Width(), state_.current.Height());
+    setSelection(kept.Empty() ? std::nullopt : std::optional<CellRect>(kept));
+}
+
+void Simulation::removeSelection()
+{
+    setSelection(std::nullopt);
+}
+
+void Simulation::selectAll()
+{
+    catchUp();
+    setSelection(LiveBounds(state_.current));
+}
+
+void Simulation::shrinkSelection()
+{
+    if (!selection_)
+        return;
+    catchUp();
+    setSelection(LiveBounds(state_.current, *selection_));
+}
+
+void Simulation::clearSelection()
+{
+    if (selection_)
+        editCells(QStringLiteral("Clear"), [&](Grid &cells) { ClearCells(cells, *selection_, state_.wrap); });
+}
+
+void Simulation::clearOutsideSelection()
+{
+    if (selection_)
+        editCells(QStringLiteral("Clear outside"),
+                  [&](Grid &cells) { ClearOutside(cells, *selection_, state_.wrap); });
+}
+
+void Simulation::fillSelection(int percent)
+{
+    if (selection_)
+        editCells(QStringLiteral("Random fill"), [&](Grid &cells) {
+            FillRandomly(cells, *selection_, std::clamp(percent, 0, 100), random_, state_.wrap);
+        });
+}
+
+void Simulation::flipSelection(bool leftRight)
+{
+    if (selection_)
+        editCells(leftRight ? QStringLiteral("Flip left-right") : QStringLiteral("Flip top-bottom"),
+                  [&](Grid &cells) { FlipCells(cells, *selection_, leftRight, state_.wrap); });
+}
+
+bool Simulation::rotateSelection(bool clockwise)
+{
+    if (!selection_
+        || !RotatedArea(*selection_, state_.current.Width(), state_.current.Height(), state_.wrap))
+        return false;
+    editCells(clockwise ? QStringLiteral("Rotate clockwise") : QStringLiteral("Rotate anticlockwise"),
+              [&](Grid &cells) { setSelection(RotateCells(cells, *selection_, clockwise, state_.wrap)); });
+    return true;
 }
 
 void Simulation::statisticsUpdated()

@@ -77,6 +77,29 @@ public:
     // The loaded name without its extension, for the RLE that Copy writes.
     QString patternName() const;
 
+    // The selection: a rectangle of cells on the board, or none. Making or
+    // removing it is not an edit; an edit's undo brings back the selection
+    // it had.
+    const std::optional<CellRect> &selection() const { return selection_; }
+    // `area` cut at a bounded board's edges becomes the selection (none
+    // when nothing of it is left).
+    void select(const CellRect &area);
+    void removeSelection();
+    // The smallest rectangle holding every live cell (none on an empty
+    // board), and that of the live cells within the selection.
+    void selectAll();
+    void shrinkSelection();
+    // Commands on the selection, each one edit (nothing without one): its
+    // cells cleared, those outside it cleared, its cells alive with the
+    // probability `percent` / 100, flipped, turned a quarter about its
+    // centre (false, changing nothing, when they would not fit a bounded
+    // board). The selection follows its cells.
+    void clearSelection();
+    void clearOutsideSelection();
+    void fillSelection(int percent);
+    void flipSelection(bool leftRight);
+    bool rotateSelection(bool clockwise);
+
     // The edits to undo and redo; a stroke still going counts as one to undo.
     QUndoStack *undoStack() { return edits_.stack(); }
     const EditRecorder &edits() const { return edits_; }
@@ -156,6 +179,7 @@ signals:
     void canRedoChanged(bool canRedo);
     // A row of the population series was added or changed.
     void seriesChanged();
+    void selectionChanged();
 
 private:
     ModelState capture() const;
@@ -169,6 +193,10 @@ private:
     void forgetGenerations();
     void placePattern(const Pattern &pattern, const QString &name);
     void setLoadedName(const QString &name);
+    void setSelection(const std::optional<CellRect> &selection);
+    // Runs `change` on the board's cells as one edit called `text`.
+    template <typename Change>
+    void editCells(const QString &text, Change &&change);
     // Tells the windows of new statistics, period and steps back.
     void statisticsUpdated();
     // Brings the cells of `current` up to the newest generation computed.
@@ -200,9 +228,21 @@ private:
     RandomSource random_;
     Stroke stroke_;
     QString loadedName_;
+    std::optional<CellRect> selection_;
     EditRecorder edits_;
     bool couldStepBack_ = false;
 };
+
+template <typename Change>
+void Simulation::editCells(const QString &text, Change &&change)
+{
+    asOneEdit(text, [&] {
+        catchUp();
+        change(state_.current);
+        emit boardChanged();
+        cellsEdited();
+    });
+}
 
 template <typename Change>
 void Simulation::asOneEdit(const QString &text, Change &&change)

@@ -42,6 +42,9 @@ class TestSimulation : public QObject {
     Q_OBJECT
 
 private slots:
+    void selectionCommands_data();
+    void selectionCommands();
+    void selectingIsNoEdit();
     void startUp();
     void step_data();
     void step();
@@ -402,6 +405,110 @@ void TestSimulation::wrappingRun()
     }
     QVERIFY(simulation.state().current == start);
     QCOMPARE(simulation.period(), 40);
+}
+
+Q_DECLARE_METATYPE(CellRect)
+
+void TestSimulation::selectionCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<CellRect>("selection");
+    QTest::addColumn<QString>("after");        // the cells of (10, 9) to (13, 12)
+    QTest::addColumn<CellRect>("selectionAfter");
+    // The start: an L of four cells at (10, 10), "..../xx../x.../x..." in
+    // the same window.
+    QTest::newRow("clear") << "clear" << CellRect{10, 10, 1, 2} << "..../.x../..../x..." << CellRect{10, 10, 1, 2};
+    QTest::newRow("clear outside") << "clear outside" << CellRect{10, 10, 2, 2} << "..../xx../x.../...."
+                                   << CellRect{10, 10, 2, 2};
+    QTest::newRow("random fill, 100 %") << "fill" << CellRect{11, 11, 3, 2} << "..../xx../xxxx/xxxx"
+                                        << CellRect{11, 11, 3, 2};
+    QTest::newRow("flip left-right") << "flip left-right" << CellRect{10, 10, 4, 3} << "..../..xx/...x/...x"
+                                     << CellRect{10, 10, 4, 3};
+    QTest::newRow("flip top-bottom") << "flip top-bottom" << CellRect{10, 10, 4, 3} << "..../x.../x.../xx.."
+                                     << CellRect{10, 10, 4, 3};
+    QTest::newRow("rotate clockwise, square") << "rotate clockwise" << CellRect{10, 10, 3, 3}
+                                              << "..../xxx./..x./...." << CellRect{10, 10, 3, 3};
+    QTest::newRow("rotate anticlockwise, square") << "rotate anticlockwise" << CellRect{10, 10, 3, 3}
+                                                  << "..../..../x.../xxx." << CellRect{10, 10, 3, 3};
+    // 4 x 3 turns into 3 x 4 about the same centre, half a cell up rounded
+    // to a whole one.
+    QTest::newRow("rotate clockwise, 4 x 3") << "rotate clockwise" << CellRect{10, 10, 4, 3}
+                                             << "xxx./..x./..../...." << CellRect{10, 9, 3, 4};
+}
+
+// Each command on the selection changes the cells it should, as one edit
+// whose undo brings back the cells and the selection, and whose redo the
+// result.
+void TestSimulation::selectionCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(CellRect, selection);
+    QFETCH(QString, after);
+    QFETCH(CellRect, selectionAfter);
+    Simulation simulation;
+    simulation.startWith({GridFromText("xx/x./x.", 10, 10), std::nullopt, std::nullopt}, "l.rle");
+    simulation.select(selection);
+    const auto cells = [&] { return QString::fromStdString(RowsOf(simulation.state().current, 10, 9, 4, 4)); };
+    const QString before = cells();
+    QCOMPARE(before, QString("..../xx../x.../x..."));
+    if (command == "clear")
+        simulation.clearSelection();
+    else if (command == "clear outside")
+        simulation.clearOutsideSelection();
+    else if (command == "fill")
+        simulation.fillSelection(100);
+    else if (command.startsWith("flip"))
+        simulation.flipSelection(command == "flip left-right");
+    else
+        QVERIFY(simulation.rotateSelection(command == "rotate clockwise"));
+    QCOMPARE(cells(), after);
+    QCOMPARE(*simulation.selection(), selectionAfter);
+    QCOMPARE(simulation.undoStack()->count(), 1);
+    QCOMPARE(LiveCells(simulation.state().current), after.count('x'));
+    simulation.undo();
+    QCOMPARE(cells(), before);
+    QCOMPARE(*simulation.selection(), selection);
+    simulation.redo();
+    QCOMPARE(cells(), after);
+    QCOMPARE(*simulation.selection(), selectionAfter);
+}
+
+// Making, growing, shrinking and removing a selection are no edits; a turn
+// that would leave a bounded board changes nothing; without a selection the
+// commands do nothing.
+void TestSimulation::selectingIsNoEdit()
+{
+    Simulation simulation;
+    simulation.startWith({GridFromText("xx/x./x.", 10, 10), std::nullopt, std::nullopt}, "l.rle");
+    QSignalSpy changed(&simulation, &Simulation::selectionChanged);
+    simulation.selectAll();
+    QCOMPARE(*simulation.selection(), (CellRect{10, 10, 2, 3}));
+    simulation.select({5, 5, 20, 20});
+    simulation.shrinkSelection();
+    QCOMPARE(*simulation.selection(), (CellRect{10, 10, 2, 3}));
+    simulation.select({55, 58, 10, 10});
+    QCOMPARE(*simulation.selection(), (CellRect{55, 58, 5, 2}));
+    // 5 x 2 at the bottom edge would become 2 x 5 reaching below it.
+    QVERIFY(!simulation.rotateSelection(true));
+    simulation.removeSelection();
+    QVERIFY(!simulation.selection());
+    simulation.clearSelection();
+    simulation.flipSelection(true);
+    QVERIFY(!simulation.rotateSelection(false));
+    QCOMPARE(changed.count(), 5);
+    QCOMPARE(simulation.undoStack()->count(), 0);
+    QCOMPARE(LiveCells(simulation.state().current), 4);
+
+    // A board of another size or edges drops the selection; its undo
+    // brings it back.
+    simulation.selectAll();
+    simulation.setTopology({80, 60, false});
+    QVERIFY(!simulation.selection());
+    simulation.undo();
+    QCOMPARE(*simulation.selection(), (CellRect{10, 10, 2, 3}));
+    Simulation empty;
+    empty.selectAll();
+    QVERIFY(!empty.selection());
 }
 
 void TestSimulation::largeBoardUndoKeepsWithinBudget_data()
