@@ -453,6 +453,28 @@ bool Simulation::rotateSelection(bool clockwise)
     return true;
 }
 
+void Simulation::moveSelection(int dx, int dy)
+{
+    if (!selection_ || (dx == 0 && dy == 0))
+        return;
+    editCells(QStringLiteral("Move"), [&](Grid &cells) {
+        const CellRect moved = MoveCells(cells, *selection_, dx, dy, state_.wrap);
+        setSelection(moved.Empty() ? std::nullopt : std::optional<CellRect>(moved));
+    });
+}
+
+Grid Simulation::selectedCells() const
+{
+    if (!selection_)
+        return Grid(0, 0);
+    return CopyCells(state().current, *selection_, state_.wrap);
+}
+
+void Simulation::pasteAt(const Grid &pattern, int x, int y, PasteMode mode)
+{
+    editCells(QStringLiteral("Paste"), [&](Grid &cells) { PasteCells(cells, pattern, x, y, mode, state_.wrap); });
+}
+
 void Simulation::statisticsUpdated()
 {
     emit statisticsChanged();

@@ -99,6 +99,16 @@ public:
     void fillSelection(int percent);
     void flipSelection(bool leftRight);
     bool rotateSelection(bool clockwise);
+    // The selection's cells moved by (dx, dy): the cells they leave become
+    // dead, those they cover are replaced; cut off at a bounded board's
+    // edges, across them on a torus. One edit; the selection follows (none
+    // when nothing of it is left on the board).
+    void moveSelection(int dx, int dy);
+    // The selection's cells, for the clipboard (an empty grid without one).
+    Grid selectedCells() const;
+    // `pattern` put with its top-left cell at (x, y) in `mode`, as one edit
+    // called "Paste"; cells off a bounded board are cut off.
+    void pasteAt(const Grid &pattern, int x, int y, PasteMode mode);
 
     // The edits to undo and redo; a stroke still going counts as one to undo.
     QUndoStack *undoStack() { return edits_.stack(); }

@@ -45,6 +45,8 @@ private slots:
     void selectionCommands_data();
     void selectionCommands();
     void selectingIsNoEdit();
+    void moveAndPaste_data();
+    void moveAndPaste();
     void startUp();
     void step_data();
     void step();
@@ -509,6 +511,72 @@ void TestSimulation::selectingIsNoEdit()
     Simulation empty;
     empty.selectAll();
     QVERIFY(!empty.selection());
+}
+
+void TestSimulation::moveAndPaste_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("command"); // "move dx dy" or "paste x y mode" (the L copied from its selection)
+    QTest::addColumn<QPoint>("window");   // the top left of the 6 x 4 cells compared
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("alive");
+    QTest::addColumn<CellRect>("selection"); // after the command
+    // The L of four cells at (10, 10), selected as 2 x 3.
+    QTest::newRow("move, overlapping") << false << "move 1 1" << QPoint(10, 10) << "....../.xx.../.x..../.x...."
+                                       << 4 << CellRect{11, 11, 2, 3};
+    // Column 60 lies off the board: its cell is lost, or comes in at 0.
+    QTest::newRow("move, partly off the board") << false << "move 49 0" << QPoint(56, 10)
+                                                << "...x../...x../...x../......" << 3 << CellRect{59, 10, 1, 3};
+    QTest::newRow("move, across a torus edge") << true << "move 49 0" << QPoint(56, 10)
+                                               << "...x../...x../...x../......" << 4 << CellRect{59, 10, 2, 3};
+    QTest::newRow("paste or") << false << "paste 11 10 or" << QPoint(10, 10) << "xxx.../xx..../xx..../......"
+                              << 7 << CellRect{10, 10, 2, 3};
+    QTest::newRow("paste copy") << false << "paste 11 10 copy" << QPoint(10, 10) << "xxx.../xx..../xx..../......"
+                                << 7 << CellRect{10, 10, 2, 3};
+    QTest::newRow("paste xor") << false << "paste 11 10 xor" << QPoint(10, 10) << "x.x.../xx..../xx..../......"
+                               << 6 << CellRect{10, 10, 2, 3};
+    QTest::newRow("paste xor onto itself") << false << "paste 10 10 xor" << QPoint(10, 10)
+                                           << "....../....../....../......" << 0 << CellRect{10, 10, 2, 3};
+    QTest::newRow("paste off the bottom right") << false << "paste 59 58 or" << QPoint(54, 56)
+                                                << "....../....../.....x/.....x" << 6 << CellRect{10, 10, 2, 3};
+}
+
+// Moving the selection's cells and pasting a copy of them: one edit each,
+// cut off at a bounded board's edges and wrapping on a torus; undo brings
+// the L back.
+void TestSimulation::moveAndPaste()
+{
+    QFETCH(bool, wrap);
+    QFETCH(QString, command);
+    QFETCH(QPoint, window);
+    QFETCH(QString, after);
+    QFETCH(int, alive);
+    QFETCH(CellRect, selection);
+    Simulation simulation;
+    simulation.startWith({GridFromText("xx/x./x.", 10, 10), std::nullopt, std::nullopt}, "l.rle");
+    if (wrap) {
+        simulation.setTopology({60, 60, true});
+        simulation.undoStack()->clear();
+    }
+    simulation.select({10, 10, 2, 3});
+    const QStringList words = command.split(' ');
+    if (words[0] == "move") {
+        simulation.moveSelection(words[1].toInt(), words[2].toInt());
+    } else {
+        const Grid copied = simulation.selectedCells();
+        QCOMPARE(QString::fromStdString(RowsOf(copied, 0, 0, 2, 3)), QString("xx/x./x."));
+        const PasteMode mode = words[3] == "or" ? PasteMode::Or : words[3] == "copy" ? PasteMode::Copy : PasteMode::Xor;
+        simulation.pasteAt(copied, words[1].toInt(), words[2].toInt(), mode);
+    }
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, window.x(), window.y(), 6, 4)), after);
+    QCOMPARE(LiveCells(simulation.state().current), alive);
+    QCOMPARE(*simulation.selection(), selection);
+    if (wrap && words[0] == "move")
+        QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 0, 10, 1, 1)), QString("x"));
+    QCOMPARE(simulation.undoStack()->count(), 1);
+    simulation.undo();
+    QCOMPARE(QString::fromStdString(RowsOf(simulation.state().current, 10, 10, 2, 3)), QString("xx/x./x."));
+    QCOMPARE(LiveCells(simulation.state().current), 4);
 }
 
 void TestSimulation::largeBoardUndoKeepsWithinBudget_data()
