@@ -488,6 +488,10 @@ void TestSimulation::selectingIsNoEdit()
     simulation.select({5, 5, 20, 20});
     simulation.shrinkSelection();
     QCOMPARE(*simulation.selection(), (CellRect{10, 10, 2, 3}));
+    // Only the live cells within it count: the L's stem below its top row.
+    simulation.select({9, 11, 5, 5});
+    simulation.shrinkSelection();
+    QCOMPARE(*simulation.selection(), (CellRect{10, 11, 1, 2}));
     simulation.select({55, 58, 10, 10});
     QCOMPARE(*simulation.selection(), (CellRect{55, 58, 5, 2}));
     // 5 x 2 at the bottom edge would become 2 x 5 reaching below it.
@@ -497,7 +501,7 @@ void TestSimulation::selectingIsNoEdit()
     simulation.clearSelection();
     simulation.flipSelection(true);
     QVERIFY(!simulation.rotateSelection(false));
-    QCOMPARE(changed.count(), 5);
+    QCOMPARE(changed.count(), 7);
     QCOMPARE(simulation.undoStack()->count(), 0);
     QCOMPARE(LiveCells(simulation.state().current), 4);
 
