@@ -7,12 +7,8 @@
 namespace {
 
 // The smallest rectangle holding every cell in which two boards of the same
-// size differ, as x, y, width and height; width 0 when they are the same.
-struct Area {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-Area DifferingArea(const BitBoard &a, const BitBoard &b)
+// size differ; an empty one when they are the same.
+CellRect DifferingArea(const BitBoard &a, const BitBoard &b)
 {
     const int stride = a.Stride();
     int top = -1, bottom = -1, leftWord = stride, rightWord = -1;
@@ -60,7 +56,7 @@ std::uint64_t BitsAt(const std::uint64_t *row, int words, int from)
 
 // The cells of `area` of `board`, as a board of the area's size, a word at
 // a time.
-BitBoard CellsOf(const BitBoard &board, const Area &area)
+BitBoard CellsOf(const BitBoard &board, const CellRect &area)
 {
     BitBoard cells(area.width, area.height);
     const int lastBits = area.width % 64;
@@ -98,7 +94,7 @@ CellsPatch PatchOf(const BitBoard &board, const BitBoard &other)
 {
     if (board.Width() != other.Width() || board.Height() != other.Height())
         return {true, 0, 0, board};
-    const Area area = DifferingArea(board, other);
+    const CellRect area = DifferingArea(board, other);
     return {false, area.x, area.y, CellsOf(board, area)};
 }
 
