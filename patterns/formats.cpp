@@ -347,7 +347,10 @@ Pattern ReadPatternAny(const std::string &path, const Placement &placement)
     return pattern;
 }
 
-std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name, bool wrap)
+namespace {
+
+// RLE of the grid's cells under a header naming `rule` as `ruleText` gives it.
+std::string RleText(const Grid &grid, std::string_view name, const std::string &ruleText)
 {
     std::string text;
     if (!name.empty()) {
@@ -357,9 +360,9 @@ std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name,
         text += '\n';
     }
     text += "#C Written by Tessaly.\n";
-    const Topology board{grid.Width(), grid.Height(), wrap};
-    text += "x = " + std::to_string(board.width) + ", y = " + std::to_string(board.height)
-        + ", rule = " + (board == Topology{} ? RuleText(rule) : RuleText(rule, board)) + '\n';
+    const Topology board{grid.Width(), grid.Height(), false};
+    text += "x = " + std::to_string(board.width) + ", y = " + std::to_string(board.height) + ", rule = " + ruleText
+        + '\n';
 
     constexpr std::size_t MaxLine = 70;
     std::size_t lineStart = text.size();
@@ -399,4 +402,17 @@ std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name,
     put(1, '!');
     text += '\n';
     return text;
+}
+
+} // namespace
+
+std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name, bool wrap)
+{
+    const Topology board{grid.Width(), grid.Height(), wrap};
+    return RleText(grid, name, board == Topology{} ? RuleText(rule) : RuleText(rule, board));
+}
+
+std::string EncodeRleCells(const Grid &cells, const Rule &rule, std::string_view name)
+{
+    return RleText(cells, name, RuleText(rule));
 }

@@ -77,6 +77,11 @@ struct Placement {
     // still read and checked, but the board above holds the pattern and
     // Pattern::topology stays empty.
     bool suffixSetsBoard = true;
+    // The board is the pattern's own box (at least 1 x 1, at most
+    // MaxBoardSide a side), its top-left cell at (0, 0), whatever the above
+    // says: a pattern read to be put somewhere on a board later. A suffix is
+    // read and checked, but names no board.
+    bool ownBox = false;
 
     friend bool operator==(const Placement &, const Placement &) = default;
 };
@@ -117,3 +122,6 @@ Pattern ReadPatternAny(const std::string &path, const Placement &placement = {})
 // edges, has its size and edges after the rule (":PW,H", or ":TW,H" when
 // `wrap`), so that it reopens as it was.
 std::string EncodeRle(const Grid &grid, const Rule &rule, std::string_view name, bool wrap = false);
+// The same for a part of a board (a selection copied): the rule without a
+// size, since the cells bring no board of their own.
+std::string EncodeRleCells(const Grid &cells, const Rule &rule, std::string_view name);

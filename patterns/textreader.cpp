@@ -34,6 +34,11 @@ void CheckPlacement(const Placement &placement)
 Topology BoardFor(const Placement &placement, const std::optional<Topology> &suffix, std::int64_t width,
                   std::int64_t height, bool atLeast)
 {
+    if (placement.ownBox) {
+        if (width > MaxBoardSide || height > MaxBoardSide)
+            throw PatternSizeError(PatternSizeText(width, height, MaxBoardSide, MaxBoardSide, atLeast, true));
+        return Topology{std::max(int(width), 1), std::max(int(height), 1), false};
+    }
     if (suffix && placement.suffixSetsBoard) {
         if (width > suffix->width || height > suffix->height)
             throw PatternSizeError(PatternSizeText(width, height, suffix->width, suffix->height, atLeast));
@@ -51,6 +56,8 @@ Topology BoardFor(const Placement &placement, const std::optional<Topology> &suf
 
 Topology LargestBoard(const Placement &placement, const std::optional<Topology> &suffix)
 {
+    if (placement.ownBox)
+        return Topology{MaxBoardSide, MaxBoardSide, false};
     if (suffix && placement.suffixSetsBoard)
         return *suffix;
     if (placement.fit)
@@ -148,7 +155,7 @@ void TextReader::SetSuffix(const std::optional<Topology> &suffix)
 
 std::optional<Topology> TextReader::ReportedTopology() const
 {
-    return placement_.suffixSetsBoard ? suffix_ : std::nullopt;
+    return placement_.suffixSetsBoard && !placement_.ownBox ? suffix_ : std::nullopt;
 }
 
 void TextReader::CheckBox()

@@ -228,6 +228,8 @@ Placement PlacementFrom(const QString &text)
     }
     if (!words.isEmpty() && words.join(' ') == "no suffix")
         placement.suffixSetsBoard = false;
+    if (!words.isEmpty() && words.join(' ') == "own box")
+        placement.ownBox = true;
     return placement;
 }
 
@@ -248,6 +250,7 @@ private slots:
     void detectsPasted();
     void writesRle_data();
     void writesRle();
+    void writesRleCells();
     void writtenLinesStayShort();
     void rleRoundTrip();
     void readsFiles_data();
@@ -678,6 +681,16 @@ void TestFormats::writesRle_data()
         << QByteArray("#N two  lines\n#C Written by Tessaly.\nx = 60, y = 60, rule = B3/S23V\n58$o$obo!\n");
 }
 
+// A part of a board copied: its own size, and no size after the rule.
+void TestFormats::writesRleCells()
+{
+    Grid cells(5, 4);
+    for (const auto &[x, y] : {std::pair{1, 1}, {2, 2}, {0, 3}, {1, 3}, {2, 3}})
+        cells[cells.Index(x, y)] = 1;
+    QCOMPARE(QByteArray::fromStdString(EncodeRleCells(cells, Conway(), "part")),
+             QByteArray("#N part\n#C Written by Tessaly.\nx = 5, y = 4, rule = B3/S23\n$bo$2bo$3o!\n"));
+}
+
 void TestFormats::writesRle()
 {
     QFETCH(QStringList, rows);
@@ -923,6 +936,22 @@ void TestFormats::placesAtSizes_data()
     QTest::newRow("Macrocell torus suffix") << "t.mc" << QByteArray("[M2]\n#R B3/S23:T72,48\n*$\n4 0 0 0 1\n")
                                             << "fit" << on("72 x 48, torus", " 35,23");
 
+    // A pattern read at its own box, to be put on a board later: the
+    // header's box for RLE, dead margins included; the live cells' box for
+    // the measured formats; no board from a suffix.
+    QTest::newRow("own box, RLE with margins") << "m.rle" << QByteArray("x = 5, y = 4\n$2bo$3bo$b3o!") << "60x60 own box"
+                                               << on("5 x 4", CellsOf(glider, 1, 1));
+    QTest::newRow("own box, RLE larger than the board") << "l.rle" << QByteArray("x = 200, y = 3\n199bo!") << "60x60 own box"
+                                                        << on("200 x 3", " 199,0");
+    QTest::newRow("own box, RLE suffix names no board")
+        << "t.rle" << QByteArray("x = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!") << "60x60 own box"
+        << on("3 x 3", CellsOf(glider, 0, 0));
+    QTest::newRow("own box, empty RLE") << "e.rle" << QByteArray("x = 0, y = 0\n!") << "60x60 own box" << on("1 x 1", "");
+    QTest::newRow("own box, Life 1.06 far from 0 0") << "f.lif" << QByteArray("#Life 1.06\n-500 7\n-498 9\n")
+                                                     << "60x60 own box" << on("3 x 3", " 0,0 2,2");
+    QTest::newRow("own box, Macrocell") << "w.mc" << wideMacrocell << "60x60 own box" << on("61 x 2", " 0,0 60,1");
+    QTest::newRow("own box, own format") << "b.life" << ProgramFile({"x"}) << "60x60 own box" << on("60 x 60", " 0,0");
+
     // The program's own format: a 60 x 60 box.
     QTest::newRow("own format on a larger board") << "b.life" << ProgramFile({"x", "", " x"}) << "100x80"
                                                   << on("100 x 80", " 20,10 21,12");
@@ -980,6 +1009,8 @@ void TestFormats::refusesAtSizes_data()
                                                       << "fit" << tooLarge("25 x 1", "10 x 10");
     QTest::newRow("own format on a smaller board") << "b.life" << ProgramFile({"x"}) << "30x30"
                                                    << tooLarge("60 x 60", "30 x 30");
+    QTest::newRow("own box beyond the largest board") << "b.rle" << QByteArray("x = 10, y = 4097\n!") << "60x60 own box"
+                                                      << tooLarge("10 x 4097", "at most 4096 x 4096");
     QTest::newRow("board below the smallest") << "g.rle" << QByteArray("x = 1, y = 1\no!") << "9x60"
                                               << QString::fromUtf8("A board has 10 to 4096 cells a side, not 9 \xC3\x97 60.");
     QTest::newRow("board above the largest") << "g.cells" << QByteArray("O") << "fit 60x4097"
