@@ -389,6 +389,11 @@ void Simulation::setSelection(const std::optional<CellRect> &selection)
     emit selectionChanged();
 }
 
+int Simulation::neighbours(int x, int y) const
+{
+    return CountNeighbours(state(), x, y);
+}
+
 void Simulation::select(const CellRect &area)
 {
     const CellRect kept =

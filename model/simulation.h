@@ -77,6 +77,10 @@ public:
     // The loaded name without its extension, for the RLE that Copy writes.
     QString patternName() const;
 
+    // The live neighbours of cell (x, y) of the board shown, under the
+    // neighbourhood and edges in force.
+    int neighbours(int x, int y) const;
+
     // The selection: a rectangle of cells on the board, or none. Making or
     // removing it is not an edit; an edit's undo brings back the selection
     // it had.

@@ -203,13 +203,27 @@ void FileCommands::reopenLastBoard()
                               LastBoardName);
 }
 
-void FileCommands::copyBoard()
+void FileCommands::copyCells()
 {
-    RunCommand([this] {
-        const std::string rle = EncodeRle(simulation_.state().current, simulation_.rule(),
-                                          simulation_.patternName().toStdString(), simulation_.state().wrap);
-        QGuiApplication::clipboard()->setText(QString::fromStdString(rle));
-    });
+    const std::string name = simulation_.patternName().toStdString();
+    const std::string rle = simulation_.selection()
+        ? EncodeRleCells(simulation_.selectedCells(), simulation_.rule(), name)
+        : EncodeRle(simulation_.state().current, simulation_.rule(), name, simulation_.state().wrap);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(rle));
+}
+
+void FileCommands::cutCells()
+{
+    copyCells();
+    if (simulation_.selection()) {
+        simulation_.asOneEdit(QStringLiteral("Cut"), [&] { simulation_.clearSelection(); });
+    } else {
+        simulation_.asOneEdit(QStringLiteral("Cut"), [&] {
+            simulation_.selectAll();
+            simulation_.clearSelection();
+            simulation_.removeSelection();
+        });
+    }
 }
 
 namespace {
@@ -235,6 +249,25 @@ FileCommands::ClipboardPattern FileCommands::readClipboard() const
         // Asked about when it is pasted.
     }
     return read;
+}
+
+std::optional<Pattern> FileCommands::readPatternToPlace() const
+{
+    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    if (text.trimmed().isEmpty())
+        throw FileError("The clipboard holds no pattern");
+    if (simulation_.state().statistics.alive == 0)
+        return std::nullopt;
+    Placement own = placement();
+    own.ownBox = true;
+    Pattern pattern = DecodePasted(text, own);
+    // A pattern the board's size (a whole board copied) has one place to go
+    // and takes the board as ever.
+    const Grid &board = simulation_.state().current;
+    if (pattern.grid.Width() > board.Width() || pattern.grid.Height() > board.Height()
+        || (pattern.grid.Width() == board.Width() && pattern.grid.Height() == board.Height()))
+        return std::nullopt;
+    return pattern;
 }
 
 void FileCommands::paste(const ClipboardPattern &read)

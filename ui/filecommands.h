@@ -66,8 +66,15 @@ public:
     // "Reopen last board": one step, like a load.
     void reopenLastBoard();
     static const QString LastBoardName;
-    // The board as RLE text on the clipboard.
-    void copyBoard();
+    // The selection's cells, or the whole board without one, as RLE text on
+    // the clipboard; Cut then clears them, as one edit.
+    void copyCells();
+    void cutCells();
+    // The clipboard's pattern at its own size, to float over the board
+    // until placed; none when the board has no live cells or the pattern
+    // is as large as the board or larger, where Paste takes the pattern's
+    // board as paste() does. Refused as readClipboard() refuses.
+    std::optional<Pattern> readPatternToPlace() const;
     // Paste, in two halves: the clipboard's pattern read for the board
     // shown (refused when the clipboard holds none or no pattern), then
     // loaded as one step; a pattern larger than the board is read again

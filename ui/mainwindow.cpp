@@ -6,9 +6,11 @@
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
 #include "ui/artwork.h"
+#include "ui/editingcommands.h"
 #include "ui/examples.h"
 #include "ui/filecommands.h"
 #include "ui/formfont.h"
+#include "ui/menuitem.h"
 #include "ui/messages.h"
 #include "ui/recentfiles.h"
 #include "ui/runcontroller.h"
@@ -22,6 +24,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -89,8 +92,8 @@ MainWindow::MainWindow(Simulation &simulation, RunController &run, QWidget *pare
     client->setFixedSize(619, 679);
     setCentralWidget(client);
     createControls(client);
-    createMenus();
     fileCommands = new FileCommands(simulation_, this, [this] { return exportScale(); });
+    createMenus();
     connectControls();
     connectModel();
     fitTexts(client);
@@ -166,8 +169,8 @@ void MainWindow::createControls(QWidget *client)
         const char *text;
         int width; // 0: the rest
     } texts[] = {{"Coordinates:", 105}, {"Neighbours:", 75}, {"Step: 0", 100}, {"Time interval: 200 ms", 0},
-                 {"", 0}};
-    for (int i = 0; i < 5; ++i) {
+                 {"", 0}, {"", 0}};
+    for (int i = 0; i < int(std::size(texts)); ++i) {
         auto *panel = new QLabel(QString::fromLatin1(texts[i].text));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (texts[i].width)
@@ -176,6 +179,7 @@ void MainWindow::createControls(QWidget *client)
         statusPanels[i] = panel;
     }
     statusPanels[SizePanel]->hide();
+    statusPanels[SelectionPanel]->hide();
 
     setTabOrder(ruleList, startButton);
     setTabOrder(startButton, neighbourhoodList);
@@ -227,16 +231,7 @@ void MainWindow::fitTexts(QWidget *client)
 void MainWindow::createMenus()
 {
     // The text after the tab is what the menu shows for the key.
-    auto item = [](QMenu *menu, const char *name, const char *caption, const char *keyText,
-                   QList<QKeySequence> keys) {
-        QString text = QString::fromLatin1(caption);
-        if (*keyText)
-            text += '\t' + QString::fromLatin1(keyText);
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcuts(keys);
-        return action;
-    };
+    const auto item = AddMenuItem;
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     newGameAction = item(file, "newGameAction", "New game", "Ctrl+N", {QKeySequence(Qt::CTRL | Qt::Key_N)});
@@ -265,6 +260,14 @@ void MainWindow::createMenus()
     exportAction->setIcon(MenuPixmap(MenuPicture::Landscape));
     file->addSeparator();
     quitAction = item(file, "quitAction", "Quit", "Esc", {QKeySequence(Qt::Key_Escape)});
+    // The key itself belongs to escapeAction, which quits only when there
+    // is no floating paste to drop and no selection to remove; the item
+    // quits.
+    quitAction->setShortcutContext(Qt::WidgetShortcut);
+    escapeAction = new QAction(this);
+    escapeAction->setObjectName(QStringLiteral("escapeAction"));
+    escapeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(escapeAction);
 
     // Redo's key is shown the way "Save game as bmp" shows its own; Ctrl+Y,
     // the other key, is not shown.
@@ -275,8 +278,9 @@ void MainWindow::createMenus()
     undoAction->setEnabled(false);
     redoAction->setEnabled(false);
     editMenu->addSeparator();
-    copyAction = item(editMenu, "copyAction", "Copy", "Ctrl+C", {QKeySequence(Qt::CTRL | Qt::Key_C)});
-    pasteAction = item(editMenu, "pasteAction", "Paste", "Ctrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    editing = new EditingCommands(simulation_, *boardView, *fileCommands, run_, editMenu);
+    copyAction = editing->copyAction;
+    pasteAction = editing->pasteAction;
 
     QMenu *game = menuBar()->addMenu(QStringLiteral("Game"));
     startAction = item(game, "startAction", "Start", "Space", {QKeySequence(Qt::Key_Space)});
@@ -324,7 +328,7 @@ void MainWindow::createMenus()
 
 void MainWindow::shareShortcutsWith(QWidget *window)
 {
-    for (QAction *action : {newGameAction, openAction, saveAction, exportAction, quitAction, startAction, stepAction,
+    for (QAction *action : {newGameAction, openAction, saveAction, exportAction, escapeAction, startAction, stepAction,
                             stepBackAction, resetAction, fasterAction, slowerAction, randomSeedAction, copyAction,
                             pasteAction, undoAction, redoAction, populationAction})
         window->addAction(action);
@@ -349,12 +353,11 @@ void MainWindow::connectControls()
     connect(neighbourhoodList, &QComboBox::activated, this, &MainWindow::chooseNeighbourhood);
     connect(speedSlider, &QSlider::valueChanged, this, &MainWindow::changeSpeed);
     connect(speedSlider, &QSlider::sliderReleased, this, &MainWindow::changeSpeed);
-    connect(board, &ImageControl::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) { pressBoard(button, x, y); });
-    connect(board, &ImageControl::MouseMove, this,
-            [this](Qt::KeyboardModifiers, int x, int y) { moveOverBoard(x, y); });
-    connect(board, &ImageControl::MouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { releaseBoard(button); });
+    connect(boardView, &BoardView::pointerOverCell, this, &MainWindow::showPointerCell);
+    connect(boardView, &BoardView::pointerOffBoard, this, [this] {
+        showPanel(CoordinatesPanel, QStringLiteral("Coordinates:"));
+        showPanel(NeighboursPanel, QStringLiteral("Neighbours:"));
+    });
     // The picture sinks by a pixel while pressed, and the window opens on
     // the release.
     connect(statisticsButton, &ImageControl::MouseDown, this,
@@ -376,11 +379,11 @@ void MainWindow::connectControls()
     connect(exportAction, &QAction::triggered, this, paused([files] { files->exportPicture(); }));
     connect(reopenLastBoardAction, &QAction::triggered, this, paused([files] { files->reopenLastBoard(); }));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
-    connect(copyAction, &QAction::triggered, files, &FileCommands::copyBoard);
-    connect(pasteAction, &QAction::triggered, this, command([this, files] {
-        const FileCommands::ClipboardPattern pattern = files->readClipboard();
-        run_.pausing([&] { files->paste(pattern); })();
-    }));
+    connect(escapeAction, &QAction::triggered, this, [this] {
+        if (!editing->escape())
+            close();
+    });
+    connect(editing, &EditingCommands::note, this, [this](const QString &text) { statusArea->showMessage(text, 10000); });
     connect(undoAction, &QAction::triggered, this, paused([model] { model->undo(); }));
     connect(redoAction, &QAction::triggered, this, paused([model] { model->redo(); }));
     connect(startAction, &QAction::triggered, this, command([run] { run->toggleRun(); }));
@@ -416,6 +419,7 @@ void MainWindow::connectModel()
     // An example's description gives way to the panels once the board moves on.
     connect(&simulation_, &Simulation::boardChanged, statusArea, &QStatusBar::clearMessage);
     connect(&simulation_, &Simulation::topologyChanged, this, &MainWindow::showTopology);
+    connect(&simulation_, &Simulation::selectionChanged, this, &MainWindow::showSelectionSize);
     connect(&simulation_, &Simulation::statisticsChanged, this, &MainWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &MainWindow::showRule);
     connect(&simulation_, &Simulation::captionChanged, this, &MainWindow::showCaption);
@@ -484,6 +488,7 @@ void MainWindow::showTopology()
     wrapAction->setChecked(topology.wrap);
     if (topology == Topology{}) {
         statusPanels[SizePanel]->hide();
+    statusPanels[SelectionPanel]->hide();
     } else {
         showPanel(SizePanel, QStringLiteral("Board: %1 × %2%3")
                                  .arg(topology.width)
@@ -499,7 +504,7 @@ void MainWindow::showTopology()
     coordinates->setFixedWidth(std::max(PanelWidth(coordinates, widest), coordinatesWidth_));
 
     fitClient();
-    boardView->showBoard(simulation_.state().current);
+    boardView->showBoard(simulation_.state().current, topology.wrap);
 }
 
 void MainWindow::fitClient()
@@ -696,56 +701,50 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // while it sees the override.
     if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
         event->accept();
+    // F4 opens a focused list, as ever, rather than choosing Select mode.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4
+        && qobject_cast<QComboBox *>(QApplication::focusWidget()))
+        event->accept();
     if (watched == client_ && event->type() == QEvent::Resize)
         layoutClient();
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Any button's press flips the cell under the pointer. The left button's
-// starts a stroke, which paints until its release and is one undoable step;
-// another button's press is a step of its own, or part of the stroke going.
 void MainWindow::pressBoard(Qt::MouseButton button, int x, int y)
 {
-    // The middle button pans a board larger than the area.
-    if (button == Qt::MiddleButton && !boardView->showsWhole()) {
-        boardView->beginPan({x, y});
-        return;
-    }
-    const QPoint cell = CellFromPixel(boardView->layout(), x, y);
-    if (button == Qt::LeftButton)
-        simulation_.beginStroke(cell.x(), cell.y());
-    else
-        simulation_.toggleCell(cell.x(), cell.y());
+    boardView->pointerPressed(button, Qt::NoModifier, {x, y});
 }
 
 void MainWindow::moveOverBoard(int x, int y)
 {
-    if (boardView->panning()) {
-        boardView->panTo({x, y});
-        return;
-    }
-    const BoardLayout &layout = boardView->layout();
-    const QPoint passed = PointerCell(layout, x, y);
-    simulation_.continueStroke(passed.x(), passed.y());
-    const QPoint cell = CellFromPixel(layout, x, y);
-    // Over the picture beside a board smaller than the area, no cell is
-    // under the pointer.
-    if (board->rect().contains(x, y) && !simulation_.state().current.Contains(passed.x(), passed.y())) {
-        showPanel(CoordinatesPanel, QStringLiteral("Coordinates:"));
-        showPanel(NeighboursPanel, QStringLiteral("Neighbours:"));
-        return;
-    }
-    const int count = CountNeighbours(simulation_.state(), cell.x(), cell.y());
-    showPanel(CoordinatesPanel, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
-    showPanel(NeighboursPanel, QStringLiteral("Neighbours: %1").arg(count));
+    boardView->pointerMoved({x, y});
 }
 
 void MainWindow::releaseBoard(Qt::MouseButton button)
 {
-    if (button == Qt::MiddleButton && boardView->panning()) {
-        boardView->endPan();
+    boardView->pointerReleased(button);
+}
+
+void MainWindow::showPointerCell(QPoint cell)
+{
+    showPanel(CoordinatesPanel, QStringLiteral("Coordinates: [%1,%2]").arg(cell.x() + 1).arg(cell.y() + 1));
+    showPanel(NeighboursPanel, QStringLiteral("Neighbours: %1").arg(simulation_.neighbours(cell.x(), cell.y())));
+}
+
+void MainWindow::showSelectionSize()
+{
+    QLabel *panel = statusPanels[SelectionPanel];
+    const std::optional<CellRect> &selection = simulation_.selection();
+    if (!selection) {
+        if (!panel->isHidden()) {
+            panel->hide();
+            fitClient();
+        }
         return;
     }
-    if (button == Qt::LeftButton)
-        simulation_.finishStroke();
+    showPanel(SelectionPanel, QStringLiteral("Selection: %1 × %2").arg(selection->width).arg(selection->height));
+    if (panel->isHidden()) {
+        panel->show();
+        fitClient();
+    }
 }

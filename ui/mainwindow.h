@@ -21,6 +21,7 @@
 #include <array>
 
 struct Example;
+class EditingCommands;
 class FileCommands;
 class Simulation;
 
@@ -29,8 +30,9 @@ class MainWindow : public QMainWindow {
 
 public:
     // The status bar's panels, left to right.
-    // The size panel shows only while the board is not 60 x 60 bounded.
-    enum StatusPanel { CoordinatesPanel, NeighboursPanel, StepPanel, IntervalPanel, SizePanel };
+    // The size panel shows only while the board is not 60 x 60 bounded,
+    // the selection's while there is one.
+    enum StatusPanel { CoordinatesPanel, NeighboursPanel, StepPanel, IntervalPanel, SizePanel, SelectionPanel };
 
     MainWindow(Simulation &simulation, RunController &run, QWidget *parent = nullptr);
 
@@ -39,6 +41,7 @@ public:
     QString panelText(StatusPanel panel) const;
 
     FileCommands *fileCommands;
+    EditingCommands *editing; // the pattern editor's items of the Edit menu
 
     QPushButton *startButton;
     QPushButton *stepButton;
@@ -52,7 +55,7 @@ public:
     BoardView *boardView;
     ImageControl *board; // boardView's picture
     QStatusBar *statusArea;
-    std::array<QLabel *, 5> statusPanels; // by StatusPanel
+    std::array<QLabel *, 6> statusPanels; // by StatusPanel
 
     QAction *newGameAction;
     QAction *openAction;
@@ -64,6 +67,8 @@ public:
     QAction *saveAction;
     QAction *exportAction;
     QAction *quitAction;
+    // Esc: drops a floating paste, else removes the selection, else quits.
+    QAction *escapeAction;
     QMenu *editMenu;
     QAction *undoAction;
     QAction *redoAction;
@@ -89,7 +94,8 @@ public:
     QAction *aboutAction;
 
     // The gestures, passed on to the model and the run. `entry` is the
-    // list's; x and y are the board's pixels.
+    // list's; x and y are the board's pixels, the pointer's gestures told
+    // to the board view as the picture tells them.
     void chooseRule(int entry);
     void chooseNeighbourhood(int entry);
     void changeSpeed();
@@ -153,6 +159,9 @@ private:
     // the window may be resized, the board drawn afresh.
     void showTopology();
     void showZoom();
+    // The coordinates and neighbours of the cell under the pointer.
+    void showPointerCell(QPoint cell);
+    void showSelectionSize();
     // The client area's size for the board's size and the status bar's
     // panels: fixed at 60 x 60 (wider only where the panels need it),
     // resizable otherwise.

@@ -1,19 +1,13 @@
 #include "ui/recentfiles.h"
 
+#include "ui/settings.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
 
 const QString RecentKey = QStringLiteral("recentFiles");
-
-// Named here rather than taken from the application object, whose name a
-// test program sets to its own.
-QSettings UserSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaly"),
-                     QStringLiteral("Tessaly"));
-}
 
 } // namespace
 

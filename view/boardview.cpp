@@ -2,6 +2,7 @@
 
 #include "engine/boardstate.h"
 
+#include <QCursor>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,6 +30,15 @@ BoardView::BoardView(QWidget *container) : QObject(container)
     verticalBar->setObjectName(QStringLiteral("verticalBar"));
     horizontalBar->hide();
     verticalBar->hide();
+    overlay_ = new BoardOverlay(board);
+    connect(board, &ImageControl::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+                pointerPressed(button, modifiers, {x, y});
+            });
+    connect(board, &ImageControl::MouseMove, this,
+            [this](Qt::KeyboardModifiers, int x, int y) { pointerMoved({x, y}); });
+    connect(board, &ImageControl::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) { pointerReleased(button); });
     for (QScrollBar *bar : {horizontalBar, verticalBar})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             if (!relayingOut_)
@@ -36,9 +46,10 @@ BoardView::BoardView(QWidget *container) : QObject(container)
         });
 }
 
-void BoardView::showBoard(const Grid &cells)
+void BoardView::showBoard(const Grid &cells, bool wrap)
 {
     cells_ = &cells;
+    wrap_ = wrap;
     fitted_ = true;
     relayout();
 }
@@ -103,6 +114,8 @@ void BoardView::relayout()
     horizontalBar->setGeometry(corner.x(), corner.y() + areaHeight, areaWidth, full.height() - areaHeight);
     verticalBar->setGeometry(corner.x() + areaWidth, corner.y(), full.width() - areaWidth, areaHeight);
     board->setGeometry(corner.x(), corner.y(), areaWidth, areaHeight);
+    overlay_->setGeometry(board->rect());
+    overlay_->setLayout(layout_, wrap_);
     redraw();
     emit layoutChanged();
 }
@@ -221,4 +234,237 @@ bool BoardView::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QPoint BoardView::cellAt(QPoint at) const
+{
+    return PointerCell(layout_, at.x(), at.y());
+}
+
+QPoint BoardView::boardCellAt(QPoint at) const
+{
+    const QPoint cell = cellAt(at);
+    return {std::clamp(cell.x(), 0, layout_.width - 1), std::clamp(cell.y(), 0, layout_.height - 1)};
+}
+
+bool BoardView::onBoard(QPoint cell) const
+{
+    return cell.x() >= 0 && cell.y() >= 0 && cell.x() < layout_.width && cell.y() < layout_.height;
+}
+
+bool BoardView::inSelection(QPoint cell) const
+{
+    if (!selection_ || !onBoard(cell))
+        return false;
+    // On a torus the selection may run across an edge.
+    const auto within = [&](int c, int first, int size, int side) {
+        const int offset = wrap_ ? ((c - first) % side + side) % side : c - first;
+        return offset >= 0 && offset < size;
+    };
+    return within(cell.x(), selection_->x, selection_->width, layout_.width)
+        && within(cell.y(), selection_->y, selection_->height, layout_.height);
+}
+
+CellRect BoardView::dragArea(QPoint cell) const
+{
+    // Zoomed out, a pixel stands for a group of cells: the group is taken
+    // whole.
+    const int extra = layout_.cells - 1;
+    const int left = std::min(dragFrom_.x(), cell.x());
+    const int top = std::min(dragFrom_.y(), cell.y());
+    const int right = std::min(std::max(dragFrom_.x(), cell.x()) + extra, layout_.width - 1);
+    const int bottom = std::min(std::max(dragFrom_.y(), cell.y()) + extra, layout_.height - 1);
+    return CellRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Any button's press in Draw mode flips the cell under the pointer. The left
+// button's starts a stroke, which paints until its release; the middle
+// button pans a board larger than the area.
+void BoardView::pointerPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    if (button == Qt::MiddleButton && !showsWhole()) {
+        beginPan(at);
+        return;
+    }
+    const QPoint cell = cellAt(at);
+    if (floating_) {
+        if (button == Qt::LeftButton && board->rect().contains(at) && onBoard(cell)) {
+            placeFloating(at);
+            const Grid pattern = std::move(*floating_);
+            floating_.reset();
+            overlay_->setFloating(nullptr);
+            showPointerShape();
+            emit pastePlaced(pattern, corner_);
+        } else if (button != Qt::MiddleButton) {
+            dropFloating();
+            emit pasteDropped();
+        }
+        return;
+    }
+    if (button == Qt::LeftButton && drag_ == Drag::None) {
+        dragFrom_ = dragTo_ = boardCellAt(at);
+        dragMoved_ = false;
+        if ((modifiers & Qt::ShiftModifier) || mode_ == CursorMode::Select) {
+            drag_ = Drag::Select;
+            return;
+        }
+        if (mode_ == CursorMode::Move) {
+            if (inSelection(cell)) {
+                drag_ = Drag::Move;
+                dragFrom_ = dragTo_ = cell;
+                moving_ = CopyCells(*cells_, *selection_, wrap_);
+                moveStart_ = corner_ = QPoint(selection_->x, selection_->y);
+                overlay_->moveFloating(corner_);
+                overlay_->setFloating(&*moving_);
+            } else if (!showsWhole()) {
+                drag_ = Drag::Pan;
+                beginPan(at);
+            }
+            return;
+        }
+    }
+    if (drag_ == Drag::Select || drag_ == Drag::Move || drag_ == Drag::Pan)
+        return; // another button during a drag of the left one
+    const QPoint clicked = CellFromPixel(layout_, at.x(), at.y());
+    if (button == Qt::LeftButton) {
+        drag_ = Drag::Stroke;
+        emit strokeBegun(clicked);
+    } else {
+        emit cellClicked(clicked);
+    }
+}
+
+void BoardView::pointerMoved(QPoint at)
+{
+    if (panning_) {
+        panTo(at);
+        return;
+    }
+    const QPoint passed = cellAt(at);
+    switch (drag_) {
+    case Drag::Stroke:
+        emit strokePassed(passed);
+        break;
+    case Drag::Select:
+        if (boardCellAt(at) != dragTo_) {
+            dragTo_ = boardCellAt(at);
+            dragMoved_ = true;
+            emit areaSelected(dragArea(dragTo_));
+        }
+        break;
+    case Drag::Move:
+        if (passed != dragTo_) {
+            dragTo_ = passed;
+            corner_ = moveStart_ + dragTo_ - dragFrom_;
+            overlay_->moveFloating(corner_);
+        }
+        break;
+    default:
+        break;
+    }
+    if (floating_)
+        placeFloating(at);
+    // Over the picture beside a board smaller than the area, no cell is
+    // under the pointer.
+    if (board->rect().contains(at) && !onBoard(passed))
+        emit pointerOffBoard();
+    else
+        emit pointerOverCell(CellFromPixel(layout_, at.x(), at.y()));
+}
+
+void BoardView::pointerReleased(Qt::MouseButton button)
+{
+    if (panning_ && (button == Qt::MiddleButton || drag_ == Drag::Pan)) {
+        endPan();
+        if (drag_ == Drag::Pan)
+            drag_ = Drag::None;
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    const Drag drag = std::exchange(drag_, Drag::None);
+    if (drag == Drag::Stroke) {
+        emit strokeEnded();
+    } else if (drag == Drag::Select && !dragMoved_) {
+        emit selectionDismissed();
+    } else if (drag == Drag::Move) {
+        moving_.reset();
+        overlay_->setFloating(nullptr);
+        if (dragTo_ != dragFrom_)
+            emit selectionDragged(dragTo_.x() - dragFrom_.x(), dragTo_.y() - dragFrom_.y());
+    }
+}
+
+void BoardView::setCursorMode(CursorMode mode)
+{
+    mode_ = mode;
+    showPointerShape();
+}
+
+void BoardView::showPointerShape()
+{
+    if (floating_ || mode_ == CursorMode::Select)
+        board->setCursor(Qt::CrossCursor);
+    else if (mode_ == CursorMode::Move)
+        board->setCursor(Qt::SizeAllCursor);
+    else
+        board->unsetCursor();
+}
+
+void BoardView::showSelection(const std::optional<CellRect> &selection)
+{
+    selection_ = selection;
+    overlay_->setSelection(selection);
+}
+
+void BoardView::floatPattern(const Grid &pattern)
+{
+    floating_ = pattern;
+    overlay_->setFloating(&*floating_);
+    // Under the pointer when it is over the picture, else in the middle of
+    // what is in view.
+    const QPoint pointer = board->mapFromGlobal(QCursor::pos());
+    placeFloating(board->rect().contains(pointer) ? pointer : board->rect().center());
+    showPointerShape();
+}
+
+void BoardView::dropFloating()
+{
+    if (!floating_)
+        return;
+    floating_.reset();
+    overlay_->setFloating(nullptr);
+    showPointerShape();
+}
+
+void BoardView::setPasteLocation(PasteLocation location)
+{
+    location_ = location;
+}
+
+void BoardView::placeFloating(QPoint at)
+{
+    const QPoint cell = cellAt(at);
+    const int width = floating_->Width();
+    const int height = floating_->Height();
+    QPoint corner = cell;
+    switch (location_) {
+    case PasteLocation::TopLeft:
+        break;
+    case PasteLocation::TopRight:
+        corner.rx() -= width - 1;
+        break;
+    case PasteLocation::BottomLeft:
+        corner.ry() -= height - 1;
+        break;
+    case PasteLocation::BottomRight:
+        corner -= QPoint(width - 1, height - 1);
+        break;
+    case PasteLocation::Middle:
+        // The middle cell, or the one above and left of the middle.
+        corner -= QPoint((width - 1) / 2, (height - 1) / 2);
+        break;
+    }
+    corner_ = corner;
+    overlay_->moveFloating(corner);
 }

@@ -140,6 +140,12 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Redo") << "Edit" << "Redo\tShift+Ctrl+Z" << QKeySequence("Ctrl+Shift+Z");
     QTest::newRow("Copy") << "Edit" << "Copy\tCtrl+C" << QKeySequence("Ctrl+C");
     QTest::newRow("Paste") << "Edit" << "Paste\tCtrl+V" << QKeySequence("Ctrl+V");
+    QTest::newRow("Cut") << "Edit" << "Cut\tCtrl+X" << QKeySequence("Ctrl+X");
+    QTest::newRow("Paste as new") << "Edit" << "Paste as new pattern\tShift+Ctrl+V" << QKeySequence("Ctrl+Shift+V");
+    QTest::newRow("Select all") << "Edit" << "Select all\tCtrl+A" << QKeySequence("Ctrl+A");
+    QTest::newRow("Clear") << "Edit" << "Clear\tDelete" << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Clear outside") << "Edit" << "Clear outside\tShift+Delete" << QKeySequence("Shift+Del");
+    QTest::newRow("Random fill") << "Edit" << "Random fill\tCtrl+5" << QKeySequence("Ctrl+5");
     QTest::newRow("Start") << "Game" << "Start\tSpace" << QKeySequence(Qt::Key_Space);
     QTest::newRow("Step") << "Game" << "One step forward\tEnter" << QKeySequence(Qt::Key_Return);
     QTest::newRow("Step back") << "Game" << "One step back\tShift+Enter" << QKeySequence("Shift+Return");
@@ -189,7 +195,11 @@ void TestMainWindow::menuLayout()
     QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
                                  "Reopen last board", "Examples", "Save game to file +pic", "-",
                                  "Save game as bmp +pic", "-", "Quit",
-                                 "Edit:", "Undo", "Redo", "-", "Copy", "Paste",
+                                 "Edit:", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "Paste as new pattern",
+                                 "Paste location", "Paste mode", "-", "Select all", "Remove selection",
+                                 "Shrink selection", "-", "Clear", "Clear outside", "Random fill",
+                                 "Random fill density...", "-", "Flip left-right", "Flip top-bottom",
+                                 "Rotate clockwise", "Rotate anticlockwise", "-", "Cursor mode",
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
                                  "Faster", "Slower", "-",
                                  "Random seed", "Notify about stable states +checked",
