@@ -477,7 +477,15 @@ Grid Simulation::selectedCells() const
 
 void Simulation::pasteAt(const Grid &pattern, int x, int y, PasteMode mode)
 {
-    editCells(QStringLiteral("Paste"), [&](Grid &cells) { PasteCells(cells, pattern, x, y, mode, state_.wrap); });
+    editCells(QStringLiteral("Paste"), [&](Grid &cells) {
+        PasteCells(cells, pattern, x, y, mode, state_.wrap);
+        // The pasted cells are selected, to be turned or moved on.
+        const int width = cells.Width();
+        const int height = cells.Height();
+        select(state_.wrap ? CellRect{(x % width + width) % width, (y % height + height) % height,
+                                      std::min(pattern.Width(), width), std::min(pattern.Height(), height)}
+                           : CellRect{x, y, pattern.Width(), pattern.Height()});
+    });
 }
 
 void Simulation::statisticsUpdated()

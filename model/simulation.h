@@ -111,7 +111,8 @@ public:
     // The selection's cells, for the clipboard (an empty grid without one).
     Grid selectedCells() const;
     // `pattern` put with its top-left cell at (x, y) in `mode`, as one edit
-    // called "Paste"; cells off a bounded board are cut off.
+    // called "Paste"; cells off a bounded board are cut off. Its rectangle
+    // (the part on the board) becomes the selection.
     void pasteAt(const Grid &pattern, int x, int y, PasteMode mode);
 
     // The edits to undo and redo; a stroke still going counts as one to undo.

@@ -24,7 +24,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -700,10 +699,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // shortcut; the event goes on, since a list picks its entry on Enter
     // while it sees the override.
     if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget())
-        event->accept();
-    // F4 opens a focused list, as ever, rather than choosing Select mode.
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4
-        && qobject_cast<QComboBox *>(QApplication::focusWidget()))
         event->accept();
     if (watched == client_ && event->type() == QEvent::Resize)
         layoutClient();

@@ -524,7 +524,7 @@ void TestSimulation::moveAndPaste_data()
     QTest::addColumn<QPoint>("window");   // the top left of the 6 x 4 cells compared
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("alive");
-    QTest::addColumn<CellRect>("selection"); // after the command
+    QTest::addColumn<CellRect>("selection"); // after the command: the cells moved, or those pasted
     // The L of four cells at (10, 10), selected as 2 x 3.
     QTest::newRow("move, overlapping") << false << "move 1 1" << QPoint(10, 10) << "....../.xx.../.x..../.x...."
                                        << 4 << CellRect{11, 11, 2, 3};
@@ -534,15 +534,17 @@ void TestSimulation::moveAndPaste_data()
     QTest::newRow("move, across a torus edge") << true << "move 49 0" << QPoint(56, 10)
                                                << "...x../...x../...x../......" << 4 << CellRect{59, 10, 2, 3};
     QTest::newRow("paste or") << false << "paste 11 10 or" << QPoint(10, 10) << "xxx.../xx..../xx..../......"
-                              << 7 << CellRect{10, 10, 2, 3};
+                              << 7 << CellRect{11, 10, 2, 3};
     QTest::newRow("paste copy") << false << "paste 11 10 copy" << QPoint(10, 10) << "xxx.../xx..../xx..../......"
-                                << 7 << CellRect{10, 10, 2, 3};
+                                << 7 << CellRect{11, 10, 2, 3};
     QTest::newRow("paste xor") << false << "paste 11 10 xor" << QPoint(10, 10) << "x.x.../xx..../xx..../......"
-                               << 6 << CellRect{10, 10, 2, 3};
+                               << 6 << CellRect{11, 10, 2, 3};
     QTest::newRow("paste xor onto itself") << false << "paste 10 10 xor" << QPoint(10, 10)
                                            << "....../....../....../......" << 0 << CellRect{10, 10, 2, 3};
     QTest::newRow("paste off the bottom right") << false << "paste 59 58 or" << QPoint(54, 56)
-                                                << "....../....../.....x/.....x" << 6 << CellRect{10, 10, 2, 3};
+                                                << "....../....../.....x/.....x" << 6 << CellRect{59, 58, 1, 2};
+    QTest::newRow("paste across a torus corner") << true << "paste 59 58 or" << QPoint(54, 56)
+                                                 << "....../....../.....x/.....x" << 8 << CellRect{59, 58, 2, 3};
 }
 
 // Moving the selection's cells and pasting a copy of them: one edit each,

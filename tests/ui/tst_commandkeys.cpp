@@ -4,6 +4,8 @@
 #include "support/boardtext.h"
 #include "support/program.h"
 
+#include "ui/mainwindow.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMessageBox>
@@ -187,7 +189,9 @@ void TestCommandKeys::commandKeysRunCommands()
     QCOMPARE(Window()->speedSlider->value(), speed);
 }
 
-enum ListOutcome { Opens = -1, CustomRuleDialogOpens = -2 };
+// F4, which opens a list elsewhere, chooses the Select cursor mode here,
+// also from a list: the rule list holds the focus from start-up.
+enum ListOutcome { Opens = -1, CustomRuleDialogOpens = -2, SelectMode = -3 };
 
 void TestCommandKeys::listsKeepTheirKeys_data()
 {
@@ -213,7 +217,7 @@ void TestCommandKeys::listsKeepTheirKeys_data()
         {"Page Down", Qt::Key_PageDown, Qt::NoModifier, 4, 1},
         {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 2, 0},
         {"Alt+Down", Qt::Key_Down, Qt::AltModifier, Opens, Opens},
-        {"F4", Qt::Key_F4, Qt::NoModifier, Opens, Opens},
+        {"F4", Qt::Key_F4, Qt::NoModifier, SelectMode, SelectMode},
     };
     for (const char *control : {"ruleList", "neighbourhoodList"})
         for (const QString &path : Paths)
@@ -259,6 +263,10 @@ void TestCommandKeys::listsKeepTheirKeys()
     } else if (outcome == CustomRuleDialogOpens) {
         QVERIFY(dialogShown);
         QCOMPARE(list->currentIndex(), start); // given up: the rule in force
+    } else if (outcome == SelectMode) {
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(list->currentIndex(), start);
+        QCOMPARE(Window()->boardView->cursorMode(), CursorMode::Select);
     } else {
         QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(list->currentIndex(), outcome);
