@@ -1,12 +1,14 @@
 // Time per operation of the desktop program's parts: painting the board, the
 // whole timer tick (generation, painting, statistics), the bitmap export, the
-// undoable steps and the population chart.
+// undoable steps, the pattern editor's commands and the population chart.
 // The windows are created offscreen, as at start-up.
 #include "bench/boards.h"
 #include "engine/boardstate.h"
 #include "engine/presets.h"
 #include "engine/step.h"
 #include "model/simulation.h"
+#include "ui/editingcommands.h"
+#include "ui/filecommands.h"
 #include "ui/formfont.h"
 #include "ui/mainwindow.h"
 #include "ui/populationwindow.h"
@@ -155,6 +157,71 @@ void BM_UndoRedo(benchmark::State &state)
     Model().undoStack()->clear();
 }
 BENCHMARK(BM_UndoRedo);
+
+// The pattern editor's commands on a 4096 x 4096 soup, each as the Edit
+// menu runs it, with its undo step: 0 Select all (of one live cell in the
+// middle of the board, which is found only by looking at every cell), 1 Copy
+// (the whole board selected, as RLE on the clipboard), 2 a 2048 x 2048 paste
+// placed, 3 a turn of a 2048 x 2048 selection.
+void BM_EditLargeBoard(benchmark::State &state)
+{
+    const int command = int(state.range(0));
+    Model().setTopology({4096, 4096, false});
+    State().current = HalfFullBoard(4096, 4096);
+    if (command == 0) {
+        State().current.fill(0);
+        State().current[State().current.Index(2048, 2048)] = 1;
+    }
+    emit Model().boardChanged();
+    const Grid pattern = HalfFullBoard(2048, 2048);
+    Model().select({1024, 1024, 2048, 2048});
+    for (auto _ : state) {
+        switch (command) {
+        case 0:
+            Model().removeSelection();
+            Model().selectAll();
+            break;
+        case 1:
+            Window()->copyAction->trigger();
+            break;
+        case 2:
+            Model().pasteAt(pattern, 1000, 1000, PasteMode::Or);
+            break;
+        default:
+            Model().rotateSelection(true);
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    Model().removeSelection();
+    Model().newGame();
+    Model().setTopology({BoardSize, BoardSize, false});
+    Model().undoStack()->clear();
+}
+BENCHMARK(BM_EditLargeBoard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 1000 x 1000 paste floating over a 4096 x 4096 board as the pointer
+// moves: the overlay moved and the picture under it painted again.
+void BM_FloatingPasteMove(benchmark::State &state)
+{
+    Model().setTopology({4096, 4096, false});
+    State().current = HalfFullBoard(4096, 4096);
+    emit Model().boardChanged();
+    Window()->show();
+    Window()->boardView->floatPattern(HalfFullBoard(1000, 1000));
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        Window()->moveOverBoard(100 + i % 200, 100 + i % 150);
+        Window()->board->repaint();
+        ++i;
+    }
+    Window()->boardView->dropFloating();
+    Model().newGame();
+    Model().setTopology({BoardSize, BoardSize, false});
+    Model().undoStack()->clear();
+}
+BENCHMARK(BM_FloatingPasteMove)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The series of a chaotic run: Seeds (B2/S) from a half-full board, which
 // stays busy on the whole board, as the window's run computes it.
