@@ -33,6 +33,11 @@ GRID = b"\xe6\xe6\xe6"  # background and grid lines
 DEAD = b"\xff\xff\xff"
 ALIVE = b"\x00\x00\x00"
 
+# Drawn over the board: the selection's fill (its colour at alpha 60) and the
+# live cells of a paste that floats under the pointer (another at alpha 190).
+SELECTION_COLOUR = (30, 100, 220)
+FLOATING_COLOUR = (220, 40, 30)
+
 GAME_OF_LIFE = ({3}, {2, 3})  # (birth, survive)
 LABIRYNTH = ({3}, {1, 2, 3, 4, 5})
 
@@ -119,6 +124,19 @@ def bitmap_cell(bmp, x, y):
     return bmp[at:at + 3][::-1]
 
 
+def blend(base, colour, alpha):
+    """`colour` at `alpha` (0 to 255) painted over the pixel `base`."""
+    return bytes(round(b + (c - b) * alpha / 255) for b, c in zip(base, colour))
+
+
+def near(pixel, colour, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def rectangle(x, y, width, height):
+    return {(x + i, y + j) for i in range(width) for j in range(height)}
+
+
 def describe(cells):
     return sorted(cells) if len(cells) < 40 else f"{len(cells)} live cells"
 
@@ -195,6 +213,34 @@ class Screen:
                 elif colour != DEAD:
                     return None
         return live
+
+    def marked_cells(self, origin):
+        """The board at `origin` with what is drawn over it: the live cells,
+        the cells under the selection's fill, and the live cells of a
+        floating paste (whose own state does not show, so they are in neither
+        of the others); None where a cell shows none of these."""
+        left, top = origin
+        selected_dead = blend(DEAD, SELECTION_COLOUR, 60)
+        selected_alive = blend(ALIVE, SELECTION_COLOUR, 60)
+        pasted = [blend(under, FLOATING_COLOUR, 190) for under in (DEAD, ALIVE, selected_dead, selected_alive)]
+        live, selected, floating = set(), set(), set()
+        for x in range(SIZE):
+            for y in range(SIZE):
+                colour = self.pixel(left + 10 * x + 5, top + 10 * y + 5)
+                if colour == ALIVE:
+                    live.add((x, y))
+                elif colour == DEAD:
+                    pass
+                elif near(colour, selected_alive):
+                    live.add((x, y))
+                    selected.add((x, y))
+                elif near(colour, selected_dead):
+                    selected.add((x, y))
+                elif any(near(colour, paint) for paint in pasted):
+                    floating.add((x, y))
+                else:
+                    return None
+        return live, selected, floating
 
     def lowest_band(self, margin=20):
         """The bytes of the lowest band of rows that show anything on the
@@ -423,6 +469,48 @@ class Session(unittest.TestCase):
         except AssertionError:
             shown = "something covering it" if last[0] is None else describe(last[0])
             self.fail(f"the board shows {shown}, expected {describe(expected)}")
+
+    def expect_marked(self, live, selection=None, floating=frozenset(), timeout=15.0):
+        """Waits until the board shows the live cells `live`, the selection
+        `selection` (x, y, width, height; None for none) and a paste floating
+        with the live cells `floating`, and still shows them a moment later.
+        The floating cells hide what lies under them."""
+        floating = set(floating)
+        expected = (set(live) - floating, (rectangle(*selection) if selection else set()) - floating, floating)
+        last = [None]
+
+        def probe():
+            shown = self.screenshot().marked_cells(self.origin)
+            last[0] = shown
+            if shown != expected:
+                return None
+            time.sleep(0.15)
+            return self.screenshot().marked_cells(self.origin) == expected
+
+        try:
+            wait_for("the board", probe, timeout)
+        except AssertionError:
+            if last[0] is None:
+                self.fail("something covers the board")
+            names = ("live cells", "selected cells", "floating cells")
+            wrong = [f"{name} {describe(shown)}, expected {describe(wanted)}"
+                     for name, shown, wanted in zip(names, last[0], expected) if shown != wanted]
+            self.fail("the board shows " + "; ".join(wrong))
+
+    def select(self, first, last):
+        """Drags from cell `first` to cell `last` with the left button while
+        Shift is held."""
+        start, end = self.cell_position(*first), self.cell_position(*last)
+        run("xdotool", "mousemove", str(start[0]), str(start[1]), "keydown", "shift", "mousedown", "1")
+        time.sleep(0.1)
+        run("xdotool", "mousemove", str((start[0] + end[0]) // 2), str((start[1] + end[1]) // 2))
+        time.sleep(0.1)
+        run("xdotool", "mousemove", str(end[0]), str(end[1]))
+        time.sleep(0.1)
+        run("xdotool", "mouseup", "1", "keyup", "shift")
+
+    def point_at(self, x, y):
+        run("xdotool", "mousemove", *map(str, self.cell_position(x, y)))
 
     def settled_board(self):
         """The board once two screenshots half a second apart agree."""
@@ -850,10 +938,12 @@ class Scenarios(Session):
         self.check_save_dialog_twice("shift+ctrl+o", "Game of fife", "my picture", "my picture.bmp", board_in)
 
     def test_paste_rle(self):
-        """Ctrl+V reads RLE text another program put on the clipboard: the
-        pattern replaces the board, centred; the caption names the clipboard;
-        its rule (Labirynth) is in force and shown by the rule list, so Down
-        there picks the preset after it (Cities and walls)."""
+        """Ctrl+V reads RLE text another program put on the clipboard: onto
+        the empty board the pattern comes as the board, centred, and the
+        caption names the clipboard; Shift+Ctrl+V (Paste as new pattern)
+        does so onto a board with live cells too, replacing them. Its rule
+        (Labirynth) is in force and shown by the rule list, so Down there
+        picks the preset after it (Cities and walls)."""
         if not shutil.which("xclip"):
             self.fail("xclip is not installed")
         cities = ({4, 5, 6, 7, 8}, {2, 3, 4, 5})
@@ -865,7 +955,6 @@ class Scenarios(Session):
         self.assertNotEqual(step(maze, cities), step(maze, LABIRYNTH))
 
         self.start()
-        self.draw({(5, 5)})
         # In the foreground (-quiet), so that it can be ended by its own id.
         owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
@@ -876,6 +965,10 @@ class Scenarios(Session):
             self.key("ctrl+v")
             self.expect_board(pasted)
             wait_for("the caption", lambda: self.caption(self.window) == "Tessaly - [clipboard]")
+            self.click_cell(5, 5)
+            self.expect_board(pasted | {(5, 5)})
+            self.key("shift+ctrl+v")
+            self.expect_board(pasted)
         finally:
             owner.terminate()
             owner.wait(5)
@@ -1104,6 +1197,88 @@ class Scenarios(Session):
         wait_for("a.rle opened", lambda: self.caption(self.window) == "Tessaly - [a.rle]")
         self.expect_board({(28, 29), (29, 29), (30, 29)})
 
+    # -- the selection and the clipboard
+
+    def copied_text(self, keys="ctrl+c"):
+        """The text `keys` put on the clipboard."""
+        run("xsel", "--clipboard", "--clear")
+        self.key(keys)
+        return wait_for("the copied text", lambda: run("xsel", "--clipboard", "--output", check=False) or None)
+
+    def test_select_copy_paste(self):
+        """A glider selected with Shift and a drag is copied as RLE of the
+        selection; pasted, it floats under the pointer until a click places
+        it, and the copy placed is the selection, which > turns and
+        Shift+Delete keeps alone. Ctrl+Z takes back one step at a time, the
+        selection with it."""
+        self.start()
+        self.draw(GLIDER)
+        self.select((1, 1), (3, 3))
+        self.expect_marked(GLIDER, selection=(1, 1, 3, 3))
+        text = self.copied_text()
+        self.assertIn("rule = B3/S23", text)
+        self.assertEqual(rle_cells(text), ({(1, 0), (2, 1), (0, 2), (1, 2), (2, 2)}, 3, 3))
+
+        copy = {(21, 10), (22, 11), (20, 12), (21, 12), (22, 12)}
+        turned = {(20, 10), (20, 11), (22, 11), (20, 12), (21, 12)}  # o.. / o.o / oo.
+        self.point_at(20, 10)
+        self.key("ctrl+v")
+        self.expect_marked(GLIDER, selection=(1, 1, 3, 3), floating=copy)
+        run("xdotool", "click", "1")
+        self.expect_marked(GLIDER | copy, selection=(20, 10, 3, 3))
+        self.key("greater")
+        self.expect_marked(GLIDER | turned, selection=(20, 10, 3, 3))
+        self.key("shift+Delete")
+        self.expect_marked(turned, selection=(20, 10, 3, 3))
+
+        self.key("ctrl+z")
+        self.expect_marked(GLIDER | turned, selection=(20, 10, 3, 3))
+        self.key("ctrl+z")
+        self.expect_marked(GLIDER | copy, selection=(20, 10, 3, 3))
+        self.key("ctrl+z")
+        self.expect_marked(GLIDER, selection=(1, 1, 3, 3))
+
+    def test_xor_paste_onto_itself(self):
+        """Edit → Paste mode → Xor: a pattern pasted exactly onto itself
+        leaves no live cell (Or and Copy would leave it as it was)."""
+        self.start()
+        pattern = {(11, 8), (12, 8), (10, 9), (11, 9), (11, 10), (14, 11)}
+        self.draw(pattern)
+        self.select((10, 8), (14, 11))
+        self.expect_marked(pattern, selection=(10, 8, 5, 4))
+        self.copied_text()
+        # Edit: Undo, (Redo, greyed), Cut, Copy, Paste, Paste as new
+        # pattern, Paste location, Paste mode; into it, its third entry.
+        self.choose_from_menu(1, ["Down"] * 7 + ["Right", "Down", "Down", "Return"])
+        self.point_at(10, 8)
+        self.key("ctrl+v")
+        self.expect_marked(pattern, selection=(10, 8, 5, 4), floating=pattern)
+        run("xdotool", "click", "1")
+        self.expect_marked(set(), selection=(10, 8, 5, 4))
+        self.key("ctrl+z")
+        self.expect_marked(pattern, selection=(10, 8, 5, 4))
+
+    def test_escape_meanings(self):
+        """Esc drops a floating paste, then removes the selection, and only
+        then quits."""
+        self.start()
+        self.draw(GLIDER)
+        self.select((1, 1), (3, 3))
+        self.copied_text()
+        self.point_at(30, 30)
+        self.key("ctrl+v")
+        self.expect_marked(GLIDER, selection=(1, 1, 3, 3),
+                           floating={(31, 30), (32, 31), (30, 32), (31, 32), (32, 32)})
+        self.key("Escape")
+        self.expect_marked(GLIDER, selection=(1, 1, 3, 3))
+        time.sleep(1.5)  # a quit would have ended the program by now
+        self.expect_running()
+        self.key("Escape")
+        self.expect_board(GLIDER)
+        time.sleep(1.5)
+        self.expect_running()
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
 
     # -- many generations a tick
 
