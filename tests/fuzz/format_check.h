@@ -56,13 +56,16 @@ inline Outcome ReadWhole(PatternFormat format, std::string_view bytes, const Pla
 }
 
 // Every input is read on the start-up board, on one that grows to fit the
-// pattern (up to 4096 x 4096, whatever a header claims), and on a board of
-// an odd size taken from the input's length that a suffix does not change.
+// pattern (up to 4096 x 4096, whatever a header claims), on a board of an
+// odd size taken from the input's length that a suffix does not change, and
+// at the pattern's own box, as a paste is read.
 inline std::vector<Placement> PlacementsFor(std::string_view bytes)
 {
     const int width = MinBoardSide + int(bytes.size() % 91);
     const int height = MinBoardSide + int(bytes.size() / 7 % 83);
-    return {Placement{}, Placement{BoardSize, BoardSize, true}, Placement{width, height, false, false}};
+    Placement own;
+    own.ownBox = true;
+    return {Placement{}, Placement{BoardSize, BoardSize, true}, Placement{width, height, false, false}, own};
 }
 
 // Printable ASCII, and the multiplication sign in UTF-8.
@@ -110,17 +113,24 @@ inline const char *CheckFormatAt(PatternFormat format, std::string_view bytes, c
             if (cell > 1)
                 return "a cell holds a value other than 0 or 1";
         }
-        if (grid.Width() < MinBoardSide || grid.Height() < MinBoardSide || grid.Width() > MaxBoardSide
-            || grid.Height() > MaxBoardSide)
-            return "a board outside 10 to 4096 cells a side";
         const std::optional<Topology> &topology = whole.pattern->topology;
+        if (placement.ownBox) {
+            if (grid.Width() < 1 || grid.Height() < 1 || grid.Width() > MaxBoardSide || grid.Height() > MaxBoardSide)
+                return "a pattern's box outside 1 to 4096 cells a side";
+            if (topology)
+                return "a board named for a pattern read at its own box";
+        } else if (grid.Width() < MinBoardSide || grid.Height() < MinBoardSide || grid.Width() > MaxBoardSide
+                   || grid.Height() > MaxBoardSide) {
+            return "a board outside 10 to 4096 cells a side";
+        }
         if (topology && (topology->width != grid.Width() || topology->height != grid.Height()))
             return "the board named is not the board read";
         if (topology && !placement.suffixSetsBoard)
             return "a board named where the placement decides";
-        if (!topology && !placement.fit && (grid.Width() != placement.width || grid.Height() != placement.height))
+        if (!topology && !placement.fit && !placement.ownBox
+            && (grid.Width() != placement.width || grid.Height() != placement.height))
             return "another board than the one asked for";
-        if (!topology && (grid.Width() < placement.width || grid.Height() < placement.height))
+        if (!topology && !placement.ownBox && (grid.Width() < placement.width || grid.Height() < placement.height))
             return "a board smaller than the one asked for";
     }
 
@@ -139,6 +149,13 @@ inline const char *CheckFormatAt(PatternFormat format, std::string_view bytes, c
     if (whole.pattern->rule)
         rule = *whole.pattern->rule;
     const Grid &grid = whole.pattern->grid;
+    if (placement.ownBox) {
+        // A part of a board written as RLE reads back as the same cells.
+        const Outcome again = ReadWhole(PatternFormat::Rle, EncodeRleCells(grid, rule, "fuzz"), placement);
+        if (!again.pattern || again.pattern->grid != grid || again.pattern->rule != rule)
+            return "the cells written as RLE read back otherwise at their own box";
+        return nullptr;
+    }
     const bool wrap = whole.pattern->topology && whole.pattern->topology->wrap;
     const std::string written = EncodeRle(grid, rule, "fuzz", wrap);
     if (DetectFormat(written, "") != PatternFormat::Rle)
