@@ -108,7 +108,10 @@ void EditingCommands::connectItems()
         connect(locationActions[i], &QAction::triggered, this,
                 [this, i] { view_.setPasteLocation(PasteLocation(i)); });
     for (std::size_t i = 0; i < modeActions.size(); ++i)
-        connect(modeActions[i], &QAction::triggered, this, [this, i] { mode_ = PasteMode(i); });
+        connect(modeActions[i], &QAction::triggered, this, [this, i] {
+            mode_ = PasteMode(i);
+            view_.setPasteCovers(mode_ == PasteMode::Copy);
+        });
     for (std::size_t i = 0; i < cursorActions.size(); ++i)
         connect(cursorActions[i], &QAction::triggered, this, [this, i] { view_.setCursorMode(CursorMode(i)); });
 

@@ -45,9 +45,10 @@ void BoardOverlay::setSelection(const std::optional<CellRect> &selection)
     refresh();
 }
 
-void BoardOverlay::setFloating(const Grid *pattern)
+void BoardOverlay::setFloating(const Grid *pattern, bool covers)
 {
     floating_ = pattern;
+    covers_ = covers;
     if (floating_)
         renderFloating();
     else
@@ -122,6 +123,8 @@ void BoardOverlay::drawFloating(QPainter &painter, QRect place) const
     // Only the part of the enlarged pattern that lies in the picture: at the
     // closest zoom a large pattern would be far larger than any picture.
     const int pixels = layout_.pixels;
+    if (covers_)
+        painter.fillRect(place.adjusted(1, 1, -1, -1), QColor(255, 255, 255, 210));
     const QRect shown = QRect(place.topLeft(), floatingImage_.size() * pixels) & rect();
     if (!shown.isEmpty()) {
         const int first = (shown.left() - place.left()) / pixels;

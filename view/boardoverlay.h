@@ -23,8 +23,9 @@ public:
     void setLayout(const BoardLayout &layout, bool wrap);
     void setSelection(const std::optional<CellRect> &selection);
     // A pattern floating with its top-left cell at `corner` (which may lie
-    // off the board), or none.
-    void setFloating(const Grid *pattern);
+    // off the board), or none; `covers` when it will replace the cells of
+    // its rectangle, which are then shown faded out beneath it.
+    void setFloating(const Grid *pattern, bool covers = false);
     void moveFloating(QPoint corner);
 
     static constexpr QRgb SelectionColour = qRgb(30, 100, 220);
@@ -52,6 +53,7 @@ private:
     bool wrap_ = false;
     std::optional<CellRect> selection_;
     const Grid *floating_ = nullptr;
+    bool covers_ = false;
     QPoint corner_;
     QImage floatingImage_;
     int imageCells_ = 0; // the cells a pixel of floatingImage_ stands for

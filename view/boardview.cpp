@@ -315,7 +315,7 @@ void BoardView::pointerPressed(Qt::MouseButton button, Qt::KeyboardModifiers mod
                 moving_ = CopyCells(*cells_, *selection_, wrap_);
                 moveStart_ = corner_ = QPoint(selection_->x, selection_->y);
                 overlay_->moveFloating(corner_);
-                overlay_->setFloating(&*moving_);
+                overlay_->setFloating(&*moving_, true);
             } else if (!showsWhole()) {
                 drag_ = Drag::Pan;
                 beginPan(at);
@@ -420,7 +420,7 @@ void BoardView::showSelection(const std::optional<CellRect> &selection)
 void BoardView::floatPattern(const Grid &pattern)
 {
     floating_ = pattern;
-    overlay_->setFloating(&*floating_);
+    overlay_->setFloating(&*floating_, pasteCovers_);
     // Under the pointer when it is over the picture, else in the middle of
     // what is in view.
     const QPoint pointer = board->mapFromGlobal(QCursor::pos());
@@ -440,6 +440,13 @@ void BoardView::dropFloating()
 void BoardView::setPasteLocation(PasteLocation location)
 {
     location_ = location;
+}
+
+void BoardView::setPasteCovers(bool covers)
+{
+    pasteCovers_ = covers;
+    if (floating_)
+        overlay_->setFloating(&*floating_, covers);
 }
 
 void BoardView::placeFloating(QPoint at)

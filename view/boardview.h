@@ -95,6 +95,9 @@ public:
     void dropFloating();
     const std::optional<Grid> &floating() const { return floating_; }
     void setPasteLocation(PasteLocation location);
+    // The paste will replace every cell of its rectangle (Copy mode): the
+    // cells beneath it are shown faded out, as while the selection moves.
+    void setPasteCovers(bool covers);
     PasteLocation pasteLocation() const { return location_; }
     // Where the floating pattern's top-left cell is now.
     QPoint floatingCorner() const { return corner_; }
@@ -167,5 +170,6 @@ private:
     std::optional<Grid> floating_; // a paste not yet placed
     std::optional<Grid> moving_;   // the selection's cells while dragged
     PasteLocation location_ = PasteLocation::TopLeft;
+    bool pasteCovers_ = false;
     QPoint corner_;
 };

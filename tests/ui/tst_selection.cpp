@@ -433,6 +433,17 @@ void TestSelection::selectionDrawnOverTheBoard()
     QCOMPARE(pixel({80, 95}), BackgroundColour & 0xFFFFFF);
     QCOMPARE(pixel(CellPixel(10, 10)), DeadColour & 0xFFFFFF);
 
+    // A floating paste of dead cells over the live one: in Or mode it leaves
+    // it, in Copy mode it will replace it, which shows it faded out.
+    SetClipboard("x = 2, y = 2\n!");
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
+    SendToBoard(QEvent::MouseMove, CellPixel(9, 9), Qt::NoButton, Qt::NoButton);
+    QVERIFY(qGray(pixel(CellPixel(9, 9))) < 60);
+    Trigger("copyModeAction");
+    QVERIFY(qGray(pixel(CellPixel(9, 9))) > 150);
+    QTest::keyClick(Window(), Qt::Key_Escape);
+    QVERIFY(qGray(pixel(CellPixel(9, 9))) < 60);
+
     // 1000 x 1000: a single cell's selection still shows, at its pixel.
     Model().setTopology({1000, 1000, false});
     Model().select({100, 100, 1, 1});
