@@ -123,7 +123,77 @@ Part SplitPart(std::string_view text)
 
 } // namespace
 
+namespace {
+
+// The counts of one part, with their letters, into `table` and `shapes`.
+void ReadCounts(std::string_view whole, std::string_view digits, bool fourCell, RuleTable &table, ShapeSet &shapes)
+{
+    std::size_t i = 0;
+    while (i < digits.size()) {
+        const char c = digits[i++];
+        if (c < '0' || c > '8')
+            Refuse(whole);
+        const int count = c - '0';
+        const bool except = i < digits.size() && digits[i] == '-';
+        if (except)
+            ++i;
+        std::uint16_t letters = 0;
+        bool lettered = false;
+        for (; i < digits.size() && digits[i] >= 'a' && digits[i] <= 'z'; ++i) {
+            const char letter = digits[i];
+            if (fourCell) {
+                throw FileError("The rule \"" + messagetext::Shown(whole) + "\" gives the arrangement '" + letter
+                                + "' to the four-cell neighbourhood, whose rules count neighbours only.");
+            }
+            const std::size_t at = ShapeLetters[count].find(letter);
+            if (ShapeLetters[count].empty()) {
+                throw FileError("The rule \"" + messagetext::Shown(whole) + "\" gives the letter '" + letter
+                                + "' to " + c + " live neighbours, which have one arrangement only.");
+            }
+            if (at == std::string_view::npos) {
+                std::string known;
+                for (const char shape : ShapeLetters[count])
+                    known += (known.empty() ? "" : ", ") + std::string(1, shape);
+                throw FileError("The rule \"" + messagetext::Shown(whole) + "\" names the arrangement '" + letter
+                                + "' of " + c + (count == 1 ? " live neighbour, which has" : " live neighbours, which have")
+                                + " only " + known + ".");
+            }
+            letters = static_cast<std::uint16_t>(letters | (1u << at));
+            lettered = true;
+        }
+        if (except && !lettered) {
+            throw FileError("The rule \"" + messagetext::Shown(whole) + "\" has a \"-\" after " + c
+                            + " with no letters after it.");
+        }
+        const std::size_t n = static_cast<std::size_t>(count);
+        if (table[n])
+            continue; // every arrangement already
+        const std::uint16_t all = AllShapes(count);
+        const std::uint16_t meant = !lettered ? all : except ? static_cast<std::uint16_t>(all & ~letters) : letters;
+        shapes[n] = static_cast<std::uint16_t>(shapes[n] | meant);
+        if (shapes[n] == all) {
+            table[n] = 1;
+            shapes[n] = 0;
+        }
+    }
+}
+
+} // namespace
+
+bool HasShapes(const Rule &rule)
+{
+    return rule.birthShapes != ShapeSet{} || rule.surviveShapes != ShapeSet{};
+}
+
 BoardRule ParseBoardRule(std::string_view text)
+{
+    BoardRule read = ReadBoardRule(text);
+    if (HasShapes(read.rule))
+        Refuse(Trimmed(text));
+    return read;
+}
+
+BoardRule ReadBoardRule(std::string_view text)
 {
     const std::string_view whole = Trimmed(text);
     std::string_view counts = whole;
@@ -143,11 +213,11 @@ BoardRule ParseBoardRule(std::string_view text)
 
     std::optional<Part> first;
     std::optional<Part> second;
-    const auto slash = counts.find('/');
+    const auto slash = counts.find_first_of("/_");
     first = SplitPart(counts.substr(0, slash));
     if (slash != std::string_view::npos) {
         const std::string_view rest = counts.substr(slash + 1);
-        if (rest.find('/') != std::string_view::npos)
+        if (rest.find_first_of("/_") != std::string_view::npos)
             Refuse(whole); // a third part: more than two states
         second = SplitPart(rest);
     }
@@ -177,14 +247,16 @@ BoardRule ParseBoardRule(std::string_view text)
 
     const char highest = rule.neighbourhood == FourCell ? '4' : '8';
     char largest = 0;
-    for (const auto &[part, table] : {std::pair{birth, &rule.birth}, std::pair{survive, &rule.survive}}) {
-        if (!part)
-            continue;
-        for (const char c : part->digits) {
-            if (c < '0' || c > '8')
-                Refuse(whole);
-            (*table)[static_cast<std::size_t>(c - '0')] = 1;
-            largest = std::max(largest, c);
+    const bool fourCell = rule.neighbourhood == FourCell;
+    if (birth)
+        ReadCounts(whole, birth->digits, fourCell, rule.birth, rule.birthShapes);
+    if (survive)
+        ReadCounts(whole, survive->digits, fourCell, rule.survive, rule.surviveShapes);
+    for (const Part *part : {birth, survive}) {
+        if (part) {
+            for (const char c : part->digits)
+                if (c >= '0' && c <= '8')
+                    largest = std::max(largest, c);
         }
     }
     if (largest > highest) {
@@ -215,19 +287,39 @@ void ApplyRule(BoardState &state, const Rule &rule)
     state.neighbourhood = rule.neighbourhood;
 }
 
+namespace {
+
+// The counts of a table with their arrangements: "2-a3", "12".
+std::string CountsText(const RuleTable &table, const ShapeSet &shapes, int highest)
+{
+    std::string text;
+    for (int n = 0; n <= highest; ++n) {
+        const std::size_t i = static_cast<std::size_t>(n);
+        if (table[i]) {
+            text += static_cast<char>('0' + n);
+            continue;
+        }
+        if (!shapes[i])
+            continue;
+        std::string meant;
+        std::string left;
+        for (std::size_t letter = 0; letter < ShapeLetters[n].size(); ++letter)
+            ((shapes[i] >> letter) & 1 ? meant : left) += ShapeLetters[n][letter];
+        std::sort(meant.begin(), meant.end());
+        std::sort(left.begin(), left.end());
+        text += static_cast<char>('0' + n);
+        text += left.size() + 1 < meant.size() ? "-" + left : meant;
+    }
+    return text;
+}
+
+} // namespace
+
 std::string RuleText(const Rule &rule)
 {
     const int highest = rule.neighbourhood == FourCell ? 4 : 8;
-    std::string text = "B";
-    for (int n = 0; n <= highest; ++n) {
-        if (rule.birth[static_cast<std::size_t>(n)])
-            text += static_cast<char>('0' + n);
-    }
-    text += "/S";
-    for (int n = 0; n <= highest; ++n) {
-        if (rule.survive[static_cast<std::size_t>(n)])
-            text += static_cast<char>('0' + n);
-    }
+    std::string text = "B" + CountsText(rule.birth, rule.birthShapes, highest);
+    text += "/S" + CountsText(rule.survive, rule.surviveShapes, highest);
     if (rule.neighbourhood == FourCell)
         text += 'V';
     return text;

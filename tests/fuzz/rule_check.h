@@ -20,7 +20,7 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     BoardRule read;
     try {
-        read = ParseBoardRule(text);
+        read = ReadBoardRule(text);
     } catch (const FileError &error) {
         const std::string message = error.what();
         if (message.empty())
@@ -37,9 +37,18 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
         return "the reader threw something other than a FileError";
     }
     for (int n = 0; n < 9; ++n) {
-        if (read.rule.birth[std::size_t(n)] > 1 || read.rule.survive[std::size_t(n)] > 1)
+        const std::size_t i = std::size_t(n);
+        if (read.rule.birth[i] > 1 || read.rule.survive[i] > 1)
             return "a count's entry other than 0 or 1";
+        for (const auto &[entry, shapes] : {std::pair{read.rule.birth[i], read.rule.birthShapes[i]},
+                                            std::pair{read.rule.survive[i], read.rule.surviveShapes[i]}}) {
+            if (shapes & ~AllShapes(n))
+                return "an arrangement its count does not have";
+            if (shapes && (entry || shapes == AllShapes(n) || ShapeLetters[n].empty()))
+                return "arrangements kept for a count that has all of them";
+        }
     }
+
     if (read.topology) {
         const Topology &board = *read.topology;
         if (board.width < MinBoardSide || board.height < MinBoardSide || board.width > MaxBoardSide
@@ -49,7 +58,7 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
     // Written back, the rule and its board read the same.
     const std::string written = read.topology ? RuleText(read.rule, *read.topology) : RuleText(read.rule);
     try {
-        const BoardRule again = ParseBoardRule(written);
+        const BoardRule again = ReadBoardRule(written);
         if (!(again.topology == read.topology))
             return "the rule written reads back with another board";
         // Counts above 4 mean nothing with four neighbours and are not written.
@@ -57,6 +66,16 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
             return "the rule written reads back as another rule";
     } catch (...) {
         return "the rule written is refused";
+    }
+    // Until the engine steps rules of arrangements, they are refused where
+    // rules are put to use.
+    if (HasShapes(read.rule)) {
+        try {
+            ParseBoardRule(text);
+        } catch (const FileError &) {
+            return nullptr;
+        }
+        return "a rule of arrangements is let through";
     }
     try {
         if (!(ParseRule(text) == read.rule))

@@ -1,5 +1,6 @@
 #include "patterns/rule.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -57,6 +58,10 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
+    void readsArrangements_data();
+    void readsArrangements();
+    void refusesArrangements_data();
+    void refusesArrangements();
     void writes_data();
     void writes();
     void boards_data();
@@ -91,6 +96,9 @@ void TestRule::reads_data()
     QTest::newRow("every count") << QByteArray("B012345678/S012345678") << "111111111" << "111111111" << false;
     QTest::newRow("birth on 0") << QByteArray("B013568/S01") << "110101101" << "110000000" << false;
     QTest::newRow("repeated digit") << QByteArray("B33/S2") << three << "001000000" << false;
+    QTest::newRow("underscore for the slash") << QByteArray("B3_S23") << three << twoThree << false;
+    QTest::newRow("every arrangement of 2 named") << QByteArray("B2aceikn3/S") << "001100000" << "000000000"
+                                                  << false;
 }
 
 void TestRule::reads()
@@ -127,7 +135,6 @@ void TestRule::refuses_data()
     QTest::newRow("bare digits without a slash") << QByteArray("23") << foreign("23");
     QTest::newRow("two birth parts") << QByteArray("B3/B4") << foreign("B3/B4");
     QTest::newRow("lettered and bare part") << QByteArray("B3/23") << foreign("B3/23");
-    QTest::newRow("underscore") << QByteArray("B3_S23") << foreign("B3_S23");
     QTest::newRow("long text is cut") << QByteArray("R500,C0,M1,S256694..390374,B231893..306545,NM")
                                       << foreign("R500,C0,M1,S256694..390374,B231893..3065...");
     QTest::newRow("control bytes shown as ?") << QByteArray("B3\x01/S\xc3\xa9" "23", 9) << foreign("B3?/S??23");
@@ -137,6 +144,75 @@ void TestRule::refuses_data()
     QTest::newRow("8 with four cells, survival")
         << QByteArray("1238/3v")
         << "The rule \"1238/3v\" counts 8 live neighbours, but the four-cell neighbourhood has only 4.";
+}
+
+void TestRule::readsArrangements_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("canonical"); // as RuleText writes it back
+
+    QTest::newRow("all but one") << QByteArray("B2-a/S12") << "B2-a/S12";
+    QTest::newRow("minus among counts") << QByteArray("B3/S2-i34q") << "B3/S2-i34q";
+    QTest::newRow("letters and minus") << QByteArray("B2in3/S23-a") << "B2in3/S23-a";
+    QTest::newRow("lower case, letters in any order") << QByteArray("b2ni3/s23-a") << "B2in3/S23-a";
+    QTest::newRow("survival first, underscore") << QByteArray("S23-a_B3n2i") << "B2i3n/S23-a";
+    QTest::newRow("repeated letter") << QByteArray("B2aa/S") << "B2a/S";
+    QTest::newRow("count repeated, letters joined") << QByteArray("B2a2c/S") << "B2ac/S";
+    QTest::newRow("a bare count takes every letter") << QByteArray("B2a2/S") << "B2/S";
+    QTest::newRow("minus form when shorter") << QByteArray("B2cekai/S") << "B2-n/S";
+    QTest::newRow("plain form when shorter") << QByteArray("B3-ceikn/S") << "B3ajqry/S";
+    QTest::newRow("plain form on a tie") << QByteArray("B4-jrtwyz/S") << "B4aceiknq/S";
+    QTest::newRow("all but none left") << QByteArray("B1-ce/S") << "B/S";
+    QTest::newRow("high counts") << QByteArray("B5y5r/S6-c7e") << "B5ry/S6-c7e";
+    QTest::newRow("totalistic stays as it was") << QByteArray("23/3") << "B3/S23";
+    QTest::newRow("with a board") << QByteArray("B2-a/S12:T100,80") << "B2-a/S12:T100,80";
+}
+
+// Letters refine a count to some of its arrangements; the text written
+// back is the canonical one.
+void TestRule::readsArrangements()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, canonical);
+    const BoardRule read = ReadBoardRule(std::string_view(text.constData(), std::size_t(text.size())));
+    const std::string written = read.topology ? RuleText(read.rule, *read.topology) : RuleText(read.rule);
+    QCOMPARE(QString::fromStdString(written), canonical);
+    // What is written reads back as the same rule.
+    QVERIFY(ReadBoardRule(written) == read);
+    QCOMPARE(HasShapes(read.rule), canonical.contains(QRegularExpression("[a-z]")));
+}
+
+void TestRule::refusesArrangements_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a letter 1 does not have") << QByteArray("B1a/S")
+                                              << "The rule \"B1a/S\" names the arrangement 'a' of 1 live neighbour, "
+                                                 "which has only c, e.";
+    QTest::newRow("a letter 5 does not have")
+        << QByteArray("B3/S5z") << "The rule \"B3/S5z\" names the arrangement 'z' of 5 live neighbours, which have "
+                                   "only c, e, k, a, i, n, y, q, j, r.";
+    QTest::newRow("a letter after 0") << QByteArray("B0c/S")
+                                      << "The rule \"B0c/S\" gives the letter 'c' to 0 live neighbours, which have "
+                                         "one arrangement only.";
+    QTest::newRow("a letter after 8") << QByteArray("B3/S8e")
+                                      << "The rule \"B3/S8e\" gives the letter 'e' to 8 live neighbours, which have "
+                                         "one arrangement only.";
+    QTest::newRow("a minus with nothing after it")
+        << QByteArray("B2-/S") << "The rule \"B2-/S\" has a \"-\" after 2 with no letters after it.";
+    QTest::newRow("a minus before the next count")
+        << QByteArray("B2-3/S") << "The rule \"B2-3/S\" has a \"-\" after 2 with no letters after it.";
+    QTest::newRow("letters with four neighbours")
+        << QByteArray("B2a/S1V") << "The rule \"B2a/S1V\" gives the arrangement 'a' to the four-cell "
+                                    "neighbourhood, whose rules count neighbours only.";
+}
+
+void TestRule::refusesArrangements()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    QCOMPARE(ErrorOf(text), message);
 }
 
 void TestRule::refuses()

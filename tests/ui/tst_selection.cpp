@@ -73,7 +73,7 @@ private slots:
 
 void TestSelection::selectingWithThePointer_data()
 {
-    QTest::addColumn<QSize>("board");
+    QTest::addColumn<QSize>("board"); // a negative height: the edges wrap
     QTest::addColumn<QString>("how"); // "shift", "select mode" or "draw mode"
     QTest::addColumn<QList<QPoint>>("path");
     QTest::addColumn<QString>("selected");
@@ -86,6 +86,9 @@ void TestSelection::selectingWithThePointer_data()
                                                       << "8,9 5x5";
     QTest::newRow("dragged past the board's corner") << startUp << "select mode"
                                                      << QList{CellPixel(55, 56), QPoint(700, 640)} << "55,56 5x4";
+    // On a torus too: a drag does not run across the edge.
+    QTest::newRow("dragged past the corner of a torus") << QSize(60, -60) << "select mode"
+                                                        << QList{CellPixel(55, 56), QPoint(700, 640)} << "55,56 5x4";
     QTest::newRow("dragged in one column") << startUp << "shift" << QList{CellPixel(3, 2), CellPixel(3, 40)}
                                            << "3,2 1x39";
     QTest::newRow("a drag in Draw mode draws") << startUp << "draw mode" << QList{CellPixel(8, 9), CellPixel(12, 9)}
@@ -107,7 +110,7 @@ void TestSelection::selectingWithThePointer()
     QFETCH(QString, selected);
     Program program;
     QVERIFY(Program::ShowActive());
-    Model().setTopology({board.width(), board.height(), false});
+    Model().setTopology({board.width(), std::abs(board.height()), board.height() < 0});
     if (how == "select mode")
         Trigger("selectModeAction");
     DragOverBoard(path, Qt::LeftButton, how == "shift" ? Qt::ShiftModifier : Qt::NoModifier);
