@@ -13,6 +13,9 @@
 
 std::optional<int> PresetIndexOf(const Rule &rule)
 {
+    // The built-in rules count neighbours only.
+    if (HasShapes(rule))
+        return std::nullopt;
     const int counts = rule.neighbourhood == FourCell ? 5 : 9;
     for (int i = 0; i < int(PresetTable.size()); ++i) {
         const Preset &preset = PresetTable[i];

@@ -311,6 +311,8 @@ void MainWindow::createMenus()
     game->addSeparator();
     populationAction = item(game, "populationAction", "Population", "P", {QKeySequence(Qt::Key_P)});
     game->addSeparator();
+    setRuleAction = item(game, "setRuleAction", "Set rule...", "Shift+Ctrl+R",
+                         {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R)});
     boardSizeAction = item(game, "boardSizeAction", "Board size...", "", {});
     wrapAction = item(game, "wrapAction", "Wrap around the edges", "", {});
     wrapAction->setCheckable(true);
@@ -397,6 +399,7 @@ void MainWindow::connectControls()
     connect(populationAction, &QAction::triggered, this, &MainWindow::populationRequested);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(boardSizeAction, &QAction::triggered, this, &MainWindow::boardSizeRequested);
+    connect(setRuleAction, &QAction::triggered, this, &MainWindow::setRuleRequested);
     // Its check follows the model; a click asks the model to change.
     connect(wrapAction, &QAction::triggered, this, [this, paused](bool wrap) {
         wrapAction->setChecked(simulation_.topology().wrap);

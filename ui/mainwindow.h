@@ -86,6 +86,7 @@ public:
     QAction *notifyStableAction;
     QAction *notifyRepeatAction; // unchecked at start-up
     QAction *populationAction;
+    QAction *setRuleAction;
     QAction *boardSizeAction;
     QAction *wrapAction; // unchecked at start-up
     QAction *zoomInAction;
@@ -128,6 +129,8 @@ signals:
     void customRuleRequested();
     // "Board size..." was chosen: the slot asks for a size and sets it.
     void boardSizeRequested();
+    // "Set rule..." was chosen: the slot asks for a rule as text and sets it.
+    void setRuleRequested();
 
 protected:
     // While a list, a menu or another popup is open, its keys belong to it:

@@ -9,6 +9,7 @@
 #include "ui/ownerwindow.h"
 #include "ui/populationwindow.h"
 #include "ui/runcontroller.h"
+#include "ui/setruledialog.h"
 #include "ui/statisticswindow.h"
 
 #include <QGuiApplication>
@@ -39,6 +40,10 @@ Session::Session(const QStringList &arguments)
         if (const std::optional<Rule> rule = customRuleDialog->chooseRule(simulation->rule()))
             simulation->setRule(*rule);
     });
+    QObject::connect(mainWindow.get(), &MainWindow::setRuleRequested, mainWindow.get(), [this] {
+        if (const std::optional<Rule> rule = ruleDialog().chooseRule(simulation->rule()))
+            simulation->setRule(*rule);
+    });
     QObject::connect(mainWindow.get(), &MainWindow::boardSizeRequested, mainWindow.get(), run->pausing([this] {
         if (const std::optional<Topology> topology = sizeDialog().chooseSize(simulation->topology()))
             simulation->setTopology(*topology);
@@ -64,6 +69,7 @@ Session::~Session()
 {
     // The windows go before the model and the run they show.
     populationWindow.reset();
+    setRuleDialog.reset();
     boardSizeDialog.reset();
     aboutWindow.reset();
     customRuleDialog.reset();
@@ -78,6 +84,13 @@ BoardSizeDialog &Session::sizeDialog()
     if (!boardSizeDialog)
         boardSizeDialog = std::make_unique<BoardSizeDialog>(mainWindow.get());
     return *boardSizeDialog;
+}
+
+SetRuleDialog &Session::ruleDialog()
+{
+    if (!setRuleDialog)
+        setRuleDialog = std::make_unique<SetRuleDialog>(mainWindow.get());
+    return *setRuleDialog;
 }
 
 void Session::showPopulation()

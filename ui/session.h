@@ -12,6 +12,7 @@ class CustomRuleDialog;
 class MainWindow;
 class PopulationWindow;
 class RunController;
+class SetRuleDialog;
 class Simulation;
 class StatisticsWindow;
 
@@ -28,8 +29,9 @@ public:
     // Opens the population window (created on first use) or brings it to
     // the front.
     void showPopulation();
-    // The Board size dialog, created on first use.
+    // The Board size and Set rule dialogs, created on first use.
     BoardSizeDialog &sizeDialog();
+    SetRuleDialog &ruleDialog();
 
     std::unique_ptr<Simulation> simulation;
     std::unique_ptr<RunController> run;
@@ -38,5 +40,6 @@ public:
     std::unique_ptr<CustomRuleDialog> customRuleDialog;
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<BoardSizeDialog> boardSizeDialog; // null until first used
+    std::unique_ptr<SetRuleDialog> setRuleDialog;     // null until first used
     std::unique_ptr<PopulationWindow> populationWindow; // null until first opened
 };

@@ -153,6 +153,7 @@ void TestMainWindow::menuItems_data()
     QTest::newRow("Faster") << "Game" << "Faster\t+" << QKeySequence(Qt::Key_Plus);
     QTest::newRow("Slower") << "Game" << "Slower\t-" << QKeySequence(Qt::Key_Minus);
     QTest::newRow("Random") << "Game" << "Random seed\tR" << QKeySequence(Qt::Key_R);
+    QTest::newRow("Set rule") << "Game" << "Set rule...\tShift+Ctrl+R" << QKeySequence("Ctrl+Shift+R");
     QTest::newRow("Notify") << "Game" << "Notify about stable states" << QKeySequence();
     QTest::newRow("Notify repeats") << "Game" << "Notify about repeating states" << QKeySequence();
     QTest::newRow("Population") << "Game" << "Population\tP" << QKeySequence(Qt::Key_P);
@@ -203,7 +204,7 @@ void TestMainWindow::menuLayout()
                                  "Game:", "Start +pic", "One step forward +pic", "One step back", "Reset", "-",
                                  "Faster", "Slower", "-",
                                  "Random seed", "Notify about stable states +checked",
-                                 "Notify about repeating states", "-", "Population", "-", "Board size...",
+                                 "Notify about repeating states", "-", "Population", "-", "Set rule...", "Board size...",
                                  "Wrap around the edges", "View:", "Zoom in", "Zoom out", "Fit board",
                                  "Help:", "About"}));
 
