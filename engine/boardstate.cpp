@@ -93,6 +93,8 @@ void ApplyStartupDefaults(BoardState &state)
     state.started = 0;
     state.birth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
     state.survive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
+    state.birthShapes = {};
+    state.surviveShapes = {};
 }
 
 Grid Resized(const Grid &grid, int width, int height)

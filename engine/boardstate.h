@@ -4,6 +4,8 @@
 // model (model/simulation.h) keeps one.
 #pragma once
 
+#include "engine/isotropic.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -91,6 +93,11 @@ struct BoardState {
     std::uint8_t started; // the start pattern of this run is remembered
     RuleTable birth;
     RuleTable survive;
+    // Where birth[n] or survive[n] is 0, the arrangements of n live
+    // neighbours that are born or stay all the same (see isotropic.h); all
+    // zero for a rule of counts alone.
+    ShapeSet birthShapes{};
+    ShapeSet surviveShapes{};
     // The edges wrap around: the board is a torus, where the neighbours of
     // an edge cell lie across the opposite edge.
     bool wrap = false;

@@ -6,6 +6,8 @@ void ApplyPreset(BoardState &state, int index)
         return;
     state.birth = PresetTable[index].birth;
     state.survive = PresetTable[index].survive;
+    state.birthShapes = {};
+    state.surviveShapes = {};
 }
 
 void SelectNeighbourhood(BoardState &state, int index)

@@ -24,6 +24,8 @@ struct ModelState {
     Statistics statistics;
     RuleTable birth;
     RuleTable survive;
+    ShapeSet birthShapes;
+    ShapeSet surviveShapes;
     Neighbourhood neighbourhood;
     std::uint8_t started;
     bool wrap;

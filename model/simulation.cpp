@@ -328,7 +328,8 @@ ModelState Simulation::capture() const
 {
     catchUp();
     return {ToBits(state_.current), ToBits(state_.saved), state_.statistics, state_.birth, state_.survive,
-            state_.neighbourhood,   state_.started,       state_.wrap,       loadedName_,  selection_};
+            state_.birthShapes,     state_.surviveShapes, state_.neighbourhood, state_.started, state_.wrap,
+            loadedName_,            selection_};
 }
 
 void Simulation::restore(const ModelState &state)
@@ -340,6 +341,8 @@ void Simulation::restore(const ModelState &state)
     state_.statistics = state.statistics;
     state_.birth = state.birth;
     state_.survive = state.survive;
+    state_.birthShapes = state.birthShapes;
+    state_.surviveShapes = state.surviveShapes;
     state_.neighbourhood = state.neighbourhood;
     state_.started = state.started;
     state_.wrap = state.wrap;

@@ -277,13 +277,15 @@ Rule ParseRule(std::string_view text)
 
 Rule RuleOf(const BoardState &state)
 {
-    return {state.birth, state.survive, state.neighbourhood};
+    return {state.birth, state.survive, state.neighbourhood, state.birthShapes, state.surviveShapes};
 }
 
 void ApplyRule(BoardState &state, const Rule &rule)
 {
     state.birth = rule.birth;
     state.survive = rule.survive;
+    state.birthShapes = rule.birthShapes;
+    state.surviveShapes = rule.surviveShapes;
     state.neighbourhood = rule.neighbourhood;
 }
 
