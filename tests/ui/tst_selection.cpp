@@ -75,7 +75,7 @@ void TestSelection::selectingWithThePointer_data()
 {
     QTest::addColumn<QSize>("board"); // a negative height: the edges wrap
     QTest::addColumn<QString>("how"); // "shift", "select mode" or "draw mode"
-    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<QList<QPoint>>("path"); // pixels from the board's top-left corner
     QTest::addColumn<QString>("selected");
 
     const QSize startUp(60, 60);
@@ -96,9 +96,12 @@ void TestSelection::selectingWithThePointer_data()
     // 3 pixels a cell, the board filling the picture.
     QTest::newRow("200 x 200") << QSize(200, 200) << "shift" << QList{QPoint(61, 91), QPoint(121, 106)}
                                << "20,30 21x6";
-    // 2 cells a pixel in a 500 pixel square from pixel 50: a pixel holds a
-    // pair of cells, both taken.
-    QTest::newRow("1000 x 1000") << QSize(1000, 1000) << "shift" << QList{QPoint(60, 70), QPoint(70, 80)}
+    // 2 cells a pixel: a pixel holds a pair of cells, both taken.
+    // An odd side: the last pixel's pair of cells is one cell, the board's
+    // last, also on a torus.
+    QTest::newRow("999 x 999 torus, to its last pixel") << QSize(999, -999) << "shift"
+                                                        << QList{QPoint(490, 490), QPoint(510, 510)} << "980,980 19x19";
+    QTest::newRow("1000 x 1000") << QSize(1000, 1000) << "shift" << QList{QPoint(10, 20), QPoint(20, 30)}
                                  << "20,40 22x22";
 }
 
@@ -113,6 +116,9 @@ void TestSelection::selectingWithThePointer()
     Model().setTopology({board.width(), std::abs(board.height()), board.height() < 0});
     if (how == "select mode")
         Trigger("selectModeAction");
+    const QPoint corner(Window()->boardView->layout().left, Window()->boardView->layout().top);
+    for (QPoint &point : path)
+        point += corner;
     DragOverBoard(path, Qt::LeftButton, how == "shift" ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(SelectionText(), selected);
     const int undoable = Model().undoStack()->count();
