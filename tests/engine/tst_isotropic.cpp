@@ -1,4 +1,5 @@
 #include "engine/bitboard.h"
+#include "engine/choices.h"
 #include "engine/boardstate.h"
 #include "engine/isotropic.h"
 #include "engine/random.h"
@@ -41,6 +42,27 @@ ShapeSet Shapes(const QString &text)
     return shapes;
 }
 
+// A random isotropic rule: each arrangement taken for births and for
+// survivals with even odds.
+std::pair<ShapeSet, ShapeSet> RandomRule(RandomSource &random)
+{
+    ShapeSet birth{}, survive{};
+    for (std::size_t n = 0; n < 9; ++n) {
+        const std::uint32_t letters = std::uint32_t(std::max<std::size_t>(ShapeLetters[n].size(), 1));
+        birth[n] = std::uint16_t(random.Next() & ((1u << letters) - 1));
+        survive[n] = std::uint16_t(random.Next() & ((1u << letters) - 1));
+    }
+    return {birth, survive};
+}
+
+Grid RandomGrid(int width, int height, std::uint32_t percent, RandomSource &random)
+{
+    Grid grid(width, height);
+    for (auto &cell : grid)
+        cell = random.Below(100) < percent ? 1 : 0;
+    return grid;
+}
+
 } // namespace
 
 class TestIsotropic : public QObject {
@@ -55,6 +77,13 @@ private slots:
     void tableOfRule();
     void totalisticTable_data();
     void totalisticTable();
+    void choicesGiveTheTable();
+    void stepMatchesPlainStep_data();
+    void stepMatchesPlainStep();
+    void threadsMatchOneThread_data();
+    void threadsMatchOneThread();
+    void countRulesAsTables_data();
+    void countRulesAsTables();
 };
 
 void TestIsotropic::shapeInEveryPosition_data()
@@ -165,6 +194,184 @@ void TestIsotropic::totalisticTable()
         const int count = std::popcount(unsigned(neighbours));
         QCOMPARE(table[std::size_t(neighbours)], born[std::size_t(count)] == 1);
         QCOMPARE(table[std::size_t(256 + neighbours)], stays[std::size_t(count)] == 1);
+    }
+}
+
+// The choices evaluated for all 512 entries at once, 64 to a word, give
+// the table back: random tables, isotropic rules, constants and tables
+// that copy or invert one input.
+void TestIsotropic::choicesGiveTheTable()
+{
+    RandomSource random(29);
+    std::vector<NeighbourhoodTable> tables;
+    for (int i = 0; i < 20; ++i) {
+        NeighbourhoodTable table;
+        for (std::size_t entry = 0; entry < 512; ++entry)
+            table[entry] = random.Next() & 1;
+        tables.push_back(table);
+        const auto [birth, survive] = RandomRule(random);
+        tables.push_back(TableOf(birth, survive));
+    }
+    tables.push_back(NeighbourhoodTable());
+    tables.push_back(~NeighbourhoodTable());
+    for (int input = 0; input < 9; ++input) {
+        NeighbourhoodTable copies;
+        for (std::size_t entry = 0; entry < 512; ++entry)
+            copies[entry] = entry >> input & 1;
+        tables.push_back(copies);
+        tables.push_back(~copies);
+    }
+    for (const NeighbourhoodTable &table : tables) {
+        const ChoiceProgram program(table);
+        std::vector<std::array<std::uint64_t, 8>> values(ChoiceProgram::FirstBuffer + program.Buffers());
+        values[ChoiceProgram::Ones].fill(~std::uint64_t{0});
+        for (int input = 0; input < 9; ++input)
+            for (std::size_t entry = 0; entry < 512; ++entry)
+                values[ChoiceProgram::FirstInput + input][entry / 64] |= std::uint64_t(entry >> input & 1) << (entry % 64);
+        std::vector<bool> written(values.size(), false);
+        for (int v = 0; v < ChoiceProgram::FirstBuffer; ++v)
+            written[std::size_t(v)] = true;
+        for (const ChoiceProgram::Choice &choice : program.Choices()) {
+            QVERIFY(choice.input >= ChoiceProgram::FirstInput && choice.input < ChoiceProgram::FirstBuffer);
+            QVERIFY(written[choice.high] && written[choice.low] && choice.result >= ChoiceProgram::FirstBuffer);
+            for (int w = 0; w < 8; ++w)
+                values[choice.result][w] = (values[choice.input][w] & values[choice.high][w])
+                    | (~values[choice.input][w] & values[choice.low][w]);
+            written[choice.result] = true;
+        }
+        QVERIFY(written[program.Result()]);
+        for (std::size_t entry = 0; entry < 512; ++entry)
+            QCOMPARE(bool(values[program.Result()][entry / 64] >> (entry % 64) & 1), bool(table[entry]));
+    }
+}
+
+void TestIsotropic::stepMatchesPlainStep_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    // Within a word, a word, a word and a cell over, two words less a cell
+    // and more, one cell high bands of several words.
+    const QList<QPair<int, int>> sizes = {{10, 10}, {63, 50}, {64, 64}, {65, 31}, {127, 20},
+                                          {130, 130}, {200, 13}, {33, 200}};
+    for (const auto &[width, height] : sizes)
+        for (bool wrap : {false, true})
+            QTest::addRow("%d x %d, %s", width, height, wrap ? "wrapping" : "bounded") << width << height << wrap;
+}
+
+// Random boards and random isotropic rules, with and without a birth on 0,
+// and B2-a/S12, several generations each against the plain step: boards,
+// births, deaths and live cells, the hash given with a step.
+void TestIsotropic::stepMatchesPlainStep()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    RandomSource random(std::uint64_t(width) * 1009 + std::uint64_t(height) * 2 + wrap);
+    for (int trial = 0; trial < 4; ++trial) {
+        auto [birth, survive] = trial == 3 ? std::pair{Shapes("2-a"), Shapes("12")} : RandomRule(random);
+        birth[0] = trial == 1;
+        Grid expected = RandomGrid(width, height, 15 + 20 * std::uint32_t(trial), random);
+        const BitStepper stepper(TableOf(birth, survive), wrap);
+        BitBoard bits = ToBits(expected);
+        for (int generation = 0; generation < 4; ++generation) {
+            const ReferenceCounts plain = ReferenceStep(expected, birth, survive, wrap);
+            std::uint64_t hash = 0;
+            const StepCounts counts = stepper.Step(bits, hash);
+            QVERIFY2(FromBits(bits) == expected, qPrintable(QString("trial %1, generation %2").arg(trial).arg(generation)));
+            QCOMPARE(counts, (StepCounts{plain.births, plain.deaths, plain.alive}));
+            QCOMPARE(hash, HashOf(bits));
+        }
+    }
+}
+
+void TestIsotropic::threadsMatchOneThread_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    // The smallest boards split among threads, one a cell over a word
+    // wide, one a word wide and one within a word.
+    const QList<QPair<int, int>> sizes = {{257, 300}, {256, 256}, {64, 1100}, {40, 2000}};
+    for (const auto &[width, height] : sizes)
+        for (bool wrap : {false, true})
+            QTest::addRow("%d x %d, %s", width, height, wrap ? "wrapping" : "bounded") << width << height << wrap;
+}
+
+// Large boards stepped by two and three threads against one thread and
+// the plain step, for a random isotropic rule; the hash given with a step
+// is the board's, and the copy asked for is the board.
+void TestIsotropic::threadsMatchOneThread()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    RandomSource random(std::uint64_t(width) * 65537 + std::uint64_t(height) + wrap);
+    const auto [birth, survive] = RandomRule(random);
+    Grid expected = RandomGrid(width, height, 40, random);
+    const NeighbourhoodTable table = TableOf(birth, survive);
+    const BitStepper one(table, wrap, 1), two(table, wrap, 2), three(table, wrap, 3);
+    QCOMPARE(two.ThreadsFor(width, height), 2);
+    BitBoard byOne = ToBits(expected);
+    BitBoard byTwo = byOne, byThree = byOne;
+    for (int generation = 0; generation < 3; ++generation) {
+        const ReferenceCounts plain = ReferenceStep(expected, birth, survive, wrap);
+        const StepCounts counts = one.Step(byOne);
+        std::uint64_t hash = 0;
+        std::vector<std::uint64_t> copy(byTwo.Words().size(), ~std::uint64_t{0});
+        QCOMPARE(two.Step(byTwo, hash, copy.data()), counts);
+        QCOMPARE(hash, HashOf(byTwo));
+        QVERIFY(copy == byTwo.Words());
+        QCOMPARE(three.Step(byThree), counts);
+        QVERIFY2(FromBits(byOne) == expected, qPrintable(QString("generation %1").arg(generation)));
+        QVERIFY(byTwo == byOne);
+        QVERIFY(byThree == byOne);
+        QCOMPARE(counts, (StepCounts{plain.births, plain.deaths, plain.alive}));
+    }
+}
+
+void TestIsotropic::countRulesAsTables_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("wrap");
+    const QList<QPair<int, int>> sizes = {{60, 60}, {130, 70}, {300, 260}};
+    for (const auto &[width, height] : sizes)
+        for (bool wrap : {false, true})
+            QTest::addRow("%d x %d, %s", width, height, wrap ? "wrapping" : "bounded") << width << height << wrap;
+}
+
+// A rule of counts given as its table of neighbourhoods gives what the
+// stepper of counts gives: boards, counts, hashes, on one thread and two.
+void TestIsotropic::countRulesAsTables()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, wrap);
+    RandomSource random(std::uint64_t(width) * 31 + std::uint64_t(height) + wrap);
+    for (int trial = 0; trial < 3; ++trial) {
+        RuleTable birth{}, survive{};
+        for (std::size_t n = 0; n < 9; ++n) {
+            birth[n] = std::uint8_t(random.Below(2));
+            survive[n] = std::uint8_t(random.Below(2));
+        }
+        if (trial == 2) {
+            birth = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+            survive = {0, 0, 1, 1, 0, 0, 0, 0, 0};
+        }
+        const NeighbourhoodTable table = TableOf(ShapesOfCounts(birth), ShapesOfCounts(survive));
+        for (int threads : {1, 2}) {
+            const BitStepper byCounts(birth, survive, EightCell, wrap, threads);
+            const BitStepper byTable(table, wrap, threads);
+            BitBoard counted = ToBits(RandomGrid(width, height, 45, random));
+            BitBoard looked = counted;
+            for (int generation = 0; generation < 4; ++generation) {
+                std::uint64_t countedHash = 0, lookedHash = 0;
+                QCOMPARE(byTable.Step(looked, lookedHash), byCounts.Step(counted, countedHash));
+                QCOMPARE(lookedHash, countedHash);
+                QVERIFY(looked == counted);
+            }
+        }
     }
 }
 
