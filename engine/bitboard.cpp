@@ -543,9 +543,11 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
     const auto planeRow = [=](int plane, int j) {
         return working + std::size_t(plane) * planeWords + std::size_t(j) * words;
     };
-    const auto makeRows = [=](const std::uint64_t *row, int count, int j) {
-        ShiftedRows(row, count, stride, width, wrap, planeRow(0, j), planeRow(1, j), planeRow(2, j));
-    };
+    // `count` rows from `row` on into rows j, j + 1, ... (ShiftedRows is
+    // called here, not from a function of its own, so that it is compiled
+    // for the same processor as the step).
+#define TESSALY_MAKE_ROWS(row, count, j) \
+    ShiftedRows(row, count, stride, width, wrap, planeRow(0, j), planeRow(1, j), planeRow(2, j))
     const auto edgeRow = [=](int e, int j) {
         for (int plane = 0; plane < 3; ++plane) {
             const std::uint64_t *from = edges + (std::size_t(e) * 3 + std::size_t(plane)) * words;
@@ -577,15 +579,16 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
         const bool belowInBand = top + rows < last;
         if (top == first) {
             edgeRow(0, 0);
-            makeRows(out, rows + belowInBand, 1);
+            TESSALY_MAKE_ROWS(out, rows + belowInBand, 1);
         } else {
             for (int plane = 0; plane < 3; ++plane)
                 std::copy(planeRow(plane, previous), planeRow(plane, previous + 2), planeRow(plane, 0));
             if (rows - 1 + belowInBand > 0)
-                makeRows(out + words, rows - 1 + belowInBand, 2);
+                TESSALY_MAKE_ROWS(out + words, rows - 1 + belowInBand, 2);
         }
         if (!belowInBand)
             edgeRow(1, rows + 1);
+#undef TESSALY_MAKE_ROWS
 
         const std::size_t count = std::size_t(rows) * words;
         for (const ChoiceProgram::Choice &choice : choices)
