@@ -5,10 +5,18 @@
 #include "engine/random.h"
 #include "support/referencestep.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +71,66 @@ Grid RandomGrid(int width, int height, std::uint32_t percent, RandomSource &rand
     return grid;
 }
 
+// The live cells of a board, from the corner of the box that holds them:
+// bgolly writes that box alone.
+using Cells = std::vector<std::pair<int, int>>;
+Cells FromCorner(Cells cells)
+{
+    int left = INT_MAX, top = INT_MAX;
+    for (const auto &[x, y] : cells) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    for (auto &[x, y] : cells) {
+        x -= left;
+        y -= top;
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+Cells LiveCells(const BitBoard &board)
+{
+    Cells cells;
+    for (int y = 0; y < board.Height(); ++y)
+        for (int x = 0; x < board.Width(); ++x)
+            if (board.Get(x, y))
+                cells.emplace_back(x, y);
+    return FromCorner(cells);
+}
+
+// The live cells of a run-length file of two states.
+Cells LiveCells(const QString &path)
+{
+    std::ifstream file(path.toStdString());
+    std::string line, body;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#' && line[0] != 'x')
+            body += line;
+    Cells cells;
+    int x = 0, y = 0, run = 0;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            run = run * 10 + (c - '0');
+            continue;
+        }
+        const int count = std::max(run, 1);
+        run = 0;
+        if (c == 'o')
+            for (int i = 0; i < count; ++i)
+                cells.emplace_back(x + i, y);
+        if (c == 'b' || c == 'o') {
+            x += count;
+        } else if (c == '$') {
+            y += count;
+            x = 0;
+        } else if (c == '!') {
+            break;
+        }
+    }
+    return FromCorner(cells);
+}
+
 } // namespace
 
 class TestIsotropic : public QObject {
@@ -84,6 +152,8 @@ private slots:
     void threadsMatchOneThread();
     void countRulesAsTables_data();
     void countRulesAsTables();
+    void matchesBgolly_data();
+    void matchesBgolly();
 };
 
 void TestIsotropic::shapeInEveryPosition_data()
@@ -372,6 +442,61 @@ void TestIsotropic::countRulesAsTables()
                 QVERIFY(looked == counted);
             }
         }
+    }
+}
+
+void TestIsotropic::matchesBgolly_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("survive");
+    QTest::addColumn<bool>("wrap");
+    const QList<QPair<QString, QString>> rules = {
+        {"2-a", "12"}, {"3", "2-i34q"}, {"2ce3ai4z5y6k7e", "1c2n3qr4tw5-j6i7c8"}, {"2i34c5-ak6e7c", "3-ce4knrw5y6ci8"}};
+    for (const auto &[birth, survive] : rules)
+        for (bool wrap : {false, true})
+            QTest::addRow("B%s/S%s, %s", qPrintable(birth), qPrintable(survive), wrap ? "torus" : "bounded")
+                << birth << survive << wrap;
+}
+
+// A 100 x 80 soup under isotropic rules, bounded and on a torus, against
+// Debian's bgolly (QuickLife): the same live cells after 1, 5 and 40
+// generations.
+void TestIsotropic::matchesBgolly()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, survive);
+    QFETCH(bool, wrap);
+    const QString bgolly = QStandardPaths::findExecutable("bgolly");
+    if (bgolly.isEmpty())
+        QSKIP("bgolly (Debian's golly package) is not installed");
+    constexpr int Width = 100, Height = 80;
+    RandomSource random(qHash(birth + survive));
+    const Grid soup = RandomGrid(Width, Height, 40, random);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString start = folder.filePath("soup.rle");
+    {
+        std::ofstream file(start.toStdString());
+        file << "x = " << Width << ", y = " << Height << ", rule = B" << birth.toStdString() << "/S"
+             << survive.toStdString() << (wrap ? ":T" : ":P") << Width << "," << Height << "\n";
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x)
+                file << (soup[soup.Index(x, y)] ? 'o' : 'b');
+            file << (y + 1 < Height ? "$\n" : "!\n");
+        }
+    }
+    const BitStepper stepper(TableOf(Shapes(birth), Shapes(survive)), wrap);
+    BitBoard board = ToBits(soup);
+    int done = 0;
+    for (int generations : {1, 5, 40}) {
+        for (; done < generations; ++done)
+            stepper.Step(board);
+        const QString last = folder.filePath(QString("after%1.rle").arg(generations));
+        QProcess run;
+        run.start(bgolly, {"-q", "-q", "-a", "QuickLife", "-m", QString::number(generations), "-o", last, start});
+        QVERIFY(run.waitForFinished(-1));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY2(LiveCells(last) == LiveCells(board), qPrintable(QString("generation %1").arg(generations)));
     }
 }
 
