@@ -433,16 +433,21 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
 // nine inputs are the word's cells and its neighbours' (the row above,
 // the row and the row below, each as it is and shifted by a cell either
 // way, as ShiftedRows makes them), and each node of the diagram is a
-// choice `input ? high : low`, that is (input & high) | (~input & low),
-// made for every word of a chunk of rows in one plain loop over arrays of
-// ChoiceChunkWords words, the values of the nodes below having been made
-// by the loops before. On processors with AVX-512 each choice is one
-// instruction (vpternlogq) for 8 words, with its three loads and a store;
-// with AVX2 three instructions for 4 words. A word costs about one choice
-// per node: 25 for Life, 35 to 45 for the usual isotropic rules, about 100
-// for a rule that tells most arrangements apart at random; the three
-// shifted rows cost about 3 more, and the counts and the hash as much as
-// for the other rules.
+// choice `input ? high : low`, that is (input & high) | (~input & low).
+// Each choice (with the one or two below it that only it reads) is made
+// for every word of a chunk of rows in one plain loop over arrays of
+// ChoiceChunkWords words, reading the inputs and the values the loops
+// before it wrote. With AVX-512 a node is one instruction (vpternlogq) for
+// 8 words; with AVX2 three for 4 words. The loops are bound by the first-
+// level cache rather than by the instructions: a loop loads three words
+// and stores one for each node it writes, two more loads for each node it
+// makes inside. So a word costs about 3 loads and a store for each node:
+// 25 nodes for Life, 35 to 40 for B2-a/S12 or B3/S2-i34q, about 100 for a
+// rule that tells most arrangements apart at random, plus 3 words of
+// shifted rows and the counts and the hash as in the other step. On the
+// machine it was written on, at 1024 x 1024 on one thread: Life 17,000
+// generations a second this way against 65,000 by counts, B2-a/S12 and
+// B3/S2-i34q 13,000, a random isotropic rule 4,500.
 
 // The cells of `count` rows (`rows`, or null for rows of dead cells), and
 // their west and east neighbours: bit x of `west` is cell x - 1, of
@@ -520,6 +525,97 @@ TESSALY_INLINE void Choose(const std::uint64_t *__restrict input, const std::uin
         out[k] = (input[k] & high[k]) | (~input[k] & low[k]);
 }
 
+// The same for a choice with a constant side: `Kind` 0 for a low side of
+// zeros (input & high), 1 for a high side of ones (input | low), 2 for a
+// high side of zeros (~input & low), 3 for a low side of ones (~input |
+// high); `other` is the side that is not constant.
+template <int Kind>
+TESSALY_INLINE void ChooseWithConstant(const std::uint64_t *__restrict input, const std::uint64_t *__restrict other,
+                                       std::uint64_t *__restrict out, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        if constexpr (Kind == 0)
+            out[k] = input[k] & other[k];
+        else if constexpr (Kind == 1)
+            out[k] = input[k] | other[k];
+        else if constexpr (Kind == 2)
+            out[k] = ~input[k] & other[k];
+        else
+            out[k] = ~input[k] | other[k];
+    }
+}
+
+// The values a choice reads, by ChoiceProgram's numbers.
+struct MuxSides {
+    const std::uint64_t *input;
+    const std::uint64_t *high;
+    const std::uint64_t *low;
+};
+
+// A choice whose high side, low side or both are choices of their own,
+// made in the same loop.
+template <bool InnerHigh, bool InnerLow>
+TESSALY_INLINE void ChooseWithInner(MuxSides outer, MuxSides high, MuxSides low, std::uint64_t *__restrict out,
+                                    std::size_t count)
+{
+    const std::uint64_t *__restrict v = outer.input;
+    const std::uint64_t *__restrict h = outer.high;
+    const std::uint64_t *__restrict l = outer.low;
+    const std::uint64_t *__restrict hv = high.input;
+    const std::uint64_t *__restrict hh = high.high;
+    const std::uint64_t *__restrict hl = high.low;
+    const std::uint64_t *__restrict lv = low.input;
+    const std::uint64_t *__restrict lh = low.high;
+    const std::uint64_t *__restrict ll = low.low;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t yes, no;
+        if constexpr (InnerHigh)
+            yes = (hv[k] & hh[k]) | (~hv[k] & hl[k]);
+        else
+            yes = h[k];
+        if constexpr (InnerLow)
+            no = (lv[k] & lh[k]) | (~lv[k] & ll[k]);
+        else
+            no = l[k];
+        out[k] = (v[k] & yes) | (~v[k] & no);
+    }
+}
+
+// Makes one choice of `program` for `count` words.
+TESSALY_INLINE void MakeChoice(const ChoiceProgram::Choice &choice, std::uint64_t *const *values, std::size_t count)
+{
+    using Program = ChoiceProgram;
+    const Program::Mux &node = choice.node;
+    const std::uint64_t *input = values[node.input];
+    std::uint64_t *to = values[choice.result];
+    const bool innerHigh = node.high == Program::Inner;
+    const bool innerLow = node.low == Program::Inner;
+    if (!innerHigh && !innerLow) {
+        if (node.low == Program::Zeros)
+            ChooseWithConstant<0>(input, values[node.high], to, count);
+        else if (node.high == Program::Ones)
+            ChooseWithConstant<1>(input, values[node.low], to, count);
+        else if (node.high == Program::Zeros)
+            ChooseWithConstant<2>(input, values[node.low], to, count);
+        else if (node.low == Program::Ones)
+            ChooseWithConstant<3>(input, values[node.high], to, count);
+        else
+            Choose(input, values[node.high], values[node.low], to, count);
+        return;
+    }
+    const auto sides = [&](const Program::Mux &mux) {
+        return MuxSides{values[mux.input], values[mux.high], values[mux.low]};
+    };
+    const MuxSides outer{input, innerHigh ? nullptr : values[node.high], innerLow ? nullptr : values[node.low]};
+    const MuxSides none{nullptr, nullptr, nullptr};
+    if (innerHigh && innerLow)
+        ChooseWithInner<true, true>(outer, sides(choice.high), sides(choice.low), to, count);
+    else if (innerHigh)
+        ChooseWithInner<true, false>(outer, sides(choice.high), none, to, count);
+    else
+        ChooseWithInner<false, true>(outer, none, sides(choice.low), to, count);
+}
+
 // The rows [first, last) of a board stepped in place by the choices of
 // `program`, a chunk of rows at a time as StepWideBand does: the planes of
 // the chunk's rows and of the rows around them first, each chunk starting
@@ -592,7 +688,7 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
 
         const std::size_t count = std::size_t(rows) * words;
         for (const ChoiceProgram::Choice &choice : choices)
-            Choose(values[choice.input], values[choice.high], values[choice.low], values[choice.result], count);
+            MakeChoice(choice, values, count);
 
         const std::uint64_t place = std::uint64_t(top) * std::uint64_t(words);
         const std::uint64_t *__restrict next = values[program.Result()];

@@ -96,11 +96,11 @@ public:
                int threads = 0);
     // A rule of the eight-cell neighbourhood that may tell apart the
     // arrangements of a cell's neighbours (an isotropic rule, or any rule
-    // of the 3 x 3 square). The same boards, counts and hashes as the
-    // other for a table that depends on the count alone, at about twice
-    // its cost; the cost grows with the number of different functions of
-    // the cells not yet decided (see engine/choices.h), up to about four
-    // times for rules that tell apart many arrangements.
+    // of the 3 x 3 square), evaluated as the table's decision diagram
+    // (engine/choices.h). The same boards, counts and hashes as the other
+    // constructor for a table that depends on the count alone, at about
+    // four times its cost; the cost grows with the nodes of the diagram,
+    // to about fifteen times for a rule that tells apart most arrangements.
     explicit BitStepper(const NeighbourhoodTable &table, bool wrap = false, int threads = 0);
 
     // Replaces `board` by the next generation. Allocates only the first time

@@ -119,39 +119,83 @@ ChoiceProgram::ChoiceProgram(const std::bitset<512> &table)
 {
     int root = 0;
     const std::vector<Node> nodes = Diagram(table, BestOrder(table), root);
-    // Each node's value: a constant, an input itself, or a buffer written
-    // by a choice.
-    std::vector<std::uint16_t> value(nodes.size());
+    const std::size_t count = nodes.size();
+    // Nodes that choose between a 1 and a 0 are their input itself; the
+    // others are computed.
+    const auto computed = [&](int n) {
+        return n >= 2 && !(nodes[std::size_t(n)].high == 1 && nodes[std::size_t(n)].low == 0);
+    };
+    std::vector<int> readers(count, 0), parent(count, -1);
+    for (std::size_t n = 2; n < count; ++n)
+        if (computed(int(n)))
+            for (int side : {nodes[n].high, nodes[n].low}) {
+                ++readers[std::size_t(side)];
+                parent[std::size_t(side)] = int(n);
+            }
+    // A computed node read by one node alone, other than the result, is
+    // made inside it, unless nodes are made inside it already: each loop
+    // makes a node and at most the two below it.
+    std::vector<bool> inner(count, false), holds(count, false);
+    for (std::size_t n = 2; n < count; ++n)
+        if (computed(int(n)) && int(n) != root && readers[n] == 1 && !holds[n]) {
+            inner[n] = true;
+            holds[std::size_t(parent[n])] = true;
+        }
+    // The choice each computed node is made in, and the last choice that
+    // reads it.
+    std::vector<int> madeIn(count, -1), lastRead(count, -1);
+    int made = 0;
+    for (std::size_t n = 2; n < count; ++n)
+        if (computed(int(n)) && !inner[n]) {
+            madeIn[n] = made++;
+            ++nodes_;
+        }
+    for (std::size_t n = 2; n < count; ++n)
+        if (inner[n]) {
+            madeIn[n] = madeIn[std::size_t(parent[n])];
+            ++nodes_;
+        }
+    for (std::size_t n = 2; n < count; ++n)
+        if (computed(int(n)))
+            for (int side : {nodes[n].high, nodes[n].low})
+                lastRead[std::size_t(side)] = std::max(lastRead[std::size_t(side)], madeIn[n]);
+    lastRead[std::size_t(root)] = made;
+
+    // The value each node has once made.
+    std::vector<std::uint16_t> value(count);
     value[0] = Zeros;
     value[1] = Ones;
-    // The last node that reads each node.
-    std::vector<std::size_t> lastReader(nodes.size(), 0);
-    for (std::size_t n = 2; n < nodes.size(); ++n) {
-        lastReader[std::size_t(nodes[n].high)] = n;
-        lastReader[std::size_t(nodes[n].low)] = n;
-    }
-    lastReader[std::size_t(root)] = nodes.size();
+    const auto mux = [&](int n) {
+        const Node &node = nodes[std::size_t(n)];
+        const auto side = [&](int m) { return inner[std::size_t(m)] ? Inner : value[std::size_t(m)]; };
+        return Mux{std::uint16_t(FirstInput + node.input), side(node.high), side(node.low)};
+    };
     std::vector<std::uint16_t> free;
-    for (std::size_t n = 2; n < nodes.size(); ++n) {
+    for (std::size_t n = 2; n < count; ++n) {
         const Node &node = nodes[n];
-        const std::uint16_t input = std::uint16_t(FirstInput + node.input);
-        if (node.high == 1 && node.low == 0) {
-            value[n] = input;
+        if (!computed(int(n))) {
+            value[n] = std::uint16_t(FirstInput + node.input);
             continue;
         }
-        std::uint16_t buffer;
+        if (inner[n])
+            continue;
+        Choice choice{mux(int(n)), {}, {}, 0};
+        if (inner[std::size_t(node.high)])
+            choice.high = mux(node.high);
+        if (inner[std::size_t(node.low)])
+            choice.low = mux(node.low);
         if (free.empty()) {
-            buffer = std::uint16_t(FirstBuffer + buffers_++);
+            choice.result = std::uint16_t(FirstBuffer + buffers_++);
         } else {
-            buffer = free.back();
+            choice.result = free.back();
             free.pop_back();
         }
-        choices_.push_back({input, value[std::size_t(node.high)], value[std::size_t(node.low)], buffer});
-        value[n] = buffer;
+        value[n] = choice.result;
+        choices_.push_back(choice);
         // Buffers read for the last time are free for the next choices.
-        for (int read : {node.high, node.low})
-            if (lastReader[std::size_t(read)] == n && value[std::size_t(read)] >= FirstBuffer)
-                free.push_back(value[std::size_t(read)]);
+        for (std::size_t m = 2; m < n; ++m)
+            if (computed(int(m)) && !inner[m] && lastRead[m] == madeIn[n] && value[m] >= FirstBuffer)
+                free.push_back(value[m]);
     }
     result_ = value[std::size_t(root)];
 }

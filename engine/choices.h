@@ -12,9 +12,11 @@
 // under the set A of inputs above it are the different functions the
 // table gives once the inputs of A are fixed that still depend on x, so
 // the cost of a set does not depend on its order. Nodes are then numbered
-// from the bottom, so that each comes after the two it chooses between,
-// and each is given one of a few buffers, reused once every node that
-// reads it has been computed.
+// from the bottom, so that each comes after the two it chooses between. A
+// node read by one other node alone is made with it, in the same loop, so
+// that its value is never stored and read back; each other node is given
+// one of a few buffers, reused once every node that reads it has been
+// computed.
 #pragma once
 
 #include <bitset>
@@ -30,11 +32,23 @@ public:
     static constexpr std::uint16_t FirstInput = 2;
     static constexpr int Inputs = 9;
     static constexpr std::uint16_t FirstBuffer = FirstInput + Inputs;
+    // A side of a choice that is a choice of its own, made on the way.
+    static constexpr std::uint16_t Inner = 0xFFFF;
 
+    // input ? high : low.
+    struct Mux {
+        std::uint16_t input; // a value FirstInput + i
+        std::uint16_t high;  // the value where the input is 1
+        std::uint16_t low;   // where it is 0
+    };
+
+    // One node written to a buffer, and where a node below it is read by
+    // it alone, that node too, its value never stored: `node.high` (or
+    // `node.low`) is Inner, and `high` (or `low`) is the inner node.
     struct Choice {
-        std::uint16_t input;  // a value FirstInput + i
-        std::uint16_t high;   // the value where the input is 1
-        std::uint16_t low;    // where it is 0
+        Mux node;
+        Mux high;
+        Mux low;
         std::uint16_t result; // a buffer
     };
 
@@ -47,9 +61,13 @@ public:
     std::uint16_t Result() const { return result_; }
     // The buffers the choices write.
     int Buffers() const { return buffers_; }
+    // The nodes of the diagram that are choices (not a constant, not an
+    // input itself).
+    int Nodes() const { return nodes_; }
 
 private:
     std::vector<Choice> choices_;
     std::uint16_t result_ = Zeros;
     int buffers_ = 0;
+    int nodes_ = 0;
 };

@@ -301,12 +301,38 @@ void TestIsotropic::choicesGiveTheTable()
         std::vector<bool> written(values.size(), false);
         for (int v = 0; v < ChoiceProgram::FirstBuffer; ++v)
             written[std::size_t(v)] = true;
-        for (const ChoiceProgram::Choice &choice : program.Choices()) {
-            QVERIFY(choice.input >= ChoiceProgram::FirstInput && choice.input < ChoiceProgram::FirstBuffer);
-            QVERIFY(written[choice.high] && written[choice.low] && choice.result >= ChoiceProgram::FirstBuffer);
+        using Word = std::array<std::uint64_t, 8>;
+        // A side: a value written before, or the inner choice given.
+        const auto side = [&](std::uint16_t value, const ChoiceProgram::Mux *inner, const auto &mux) -> Word {
+            if (value != ChoiceProgram::Inner) {
+                if (!written[value])
+                    QTest::qFail("a value read before it is written", __FILE__, __LINE__);
+                return values[value];
+            }
+            if (!inner) {
+                QTest::qFail("an inner choice inside an inner choice", __FILE__, __LINE__);
+                return Word{};
+            }
+            return mux(*inner, mux);
+        };
+        const auto mux = [&](const ChoiceProgram::Mux &choice, const auto &self) -> Word {
+            if (choice.input < ChoiceProgram::FirstInput || choice.input >= ChoiceProgram::FirstBuffer)
+                QTest::qFail("a choice that is not by an input", __FILE__, __LINE__);
+            // An inner choice has no inner choices of its own.
+            const Word high = side(choice.high, nullptr, self);
+            const Word low = side(choice.low, nullptr, self);
+            Word result;
             for (int w = 0; w < 8; ++w)
-                values[choice.result][w] = (values[choice.input][w] & values[choice.high][w])
-                    | (~values[choice.input][w] & values[choice.low][w]);
+                result[w] = (values[choice.input][w] & high[w]) | (~values[choice.input][w] & low[w]);
+            return result;
+        };
+        for (const ChoiceProgram::Choice &choice : program.Choices()) {
+            const Word high = side(choice.node.high, &choice.high, mux);
+            const Word low = side(choice.node.low, &choice.low, mux);
+            QVERIFY(choice.result >= ChoiceProgram::FirstBuffer);
+            const Word input = values[choice.node.input];
+            for (int w = 0; w < 8; ++w)
+                values[choice.result][w] = (input[w] & high[w]) | (~input[w] & low[w]);
             written[choice.result] = true;
         }
         QVERIFY(written[program.Result()]);
