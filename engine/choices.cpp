@@ -15,14 +15,47 @@ constexpr unsigned AllInputs = (1u << Inputs) - 1;
 // entries whose fixed inputs are 0 (bit r at entry r).
 using Values = std::array<std::uint64_t, 8>;
 
-bool ValueAt(const Values &values, unsigned entry) { return values[entry / 64] >> (entry % 64) & 1; }
+// The inputs a function depends on, as bits: those where some entry and
+// the entry with that input flipped differ.
+unsigned DependsOn(const Values &values)
+{
+    // The entries of a word where input x < 6 is 0.
+    static constexpr std::uint64_t Clear[6] = {0x5555555555555555, 0x3333333333333333, 0x0F0F0F0F0F0F0F0F,
+                                               0x00FF00FF00FF00FF, 0x0000FFFF0000FFFF, 0x00000000FFFFFFFF};
+    unsigned inputs = 0;
+    for (int x = 0; x < 6; ++x)
+        for (std::uint64_t word : values)
+            if (((word >> (1 << x)) ^ word) & Clear[x])
+                inputs |= 1u << x;
+    for (int x = 6; x < Inputs; ++x) {
+        const std::size_t apart = std::size_t(1) << (x - 6);
+        for (std::size_t w = 0; w < values.size(); ++w)
+            if (!(w & apart) && values[w] != values[w + apart])
+                inputs |= 1u << x;
+    }
+    return inputs;
+}
+
+// A hash of a function: the order only counts the different functions,
+// so two that share one cost at most a node more in the order chosen,
+// never a wrong diagram.
+std::uint64_t HashOf(const Values &values)
+{
+    std::uint64_t hash = 0;
+    for (std::uint64_t word : values) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    }
+    return hash;
+}
 
 // The order of the inputs from the top that gives the fewest nodes.
 std::array<int, Inputs> BestOrder(const std::bitset<512> &table)
 {
     // nodes[above][x]: the nodes deciding input x below the inputs `above`.
     std::vector<std::array<int, Inputs>> nodes(AllInputs + 1);
-    std::vector<Values> functions;
+    // The functions left under `above`, each as its hash and its inputs.
+    std::vector<std::pair<std::uint64_t, unsigned>> functions;
     for (unsigned above = 0; above <= AllInputs; ++above) {
         const unsigned below = AllInputs & ~above;
         functions.clear();
@@ -34,27 +67,18 @@ std::array<int, Inputs> BestOrder(const std::bitset<512> &table)
                 if (rest == 0)
                     break;
             }
-            functions.push_back(values);
+            functions.emplace_back(HashOf(values), DependsOn(values));
             if (fixed == 0)
                 break;
         }
         std::sort(functions.begin(), functions.end());
-        functions.erase(std::unique(functions.begin(), functions.end()), functions.end());
+        functions.erase(std::unique(functions.begin(), functions.end(),
+                                    [](const auto &a, const auto &b) { return a.first == b.first; }),
+                        functions.end());
         for (int x = 0; x < Inputs; ++x) {
-            const unsigned bit = 1u << x;
-            if (above & bit)
-                continue;
-            const unsigned others = below & ~bit;
             int depending = 0;
-            for (const Values &values : functions)
-                for (unsigned rest = others;; rest = (rest - 1) & others) {
-                    if (ValueAt(values, rest) != ValueAt(values, rest | bit)) {
-                        ++depending;
-                        break;
-                    }
-                    if (rest == 0)
-                        break;
-                }
+            for (const auto &function : functions)
+                depending += function.second >> x & 1;
             nodes[above][std::size_t(x)] = depending;
         }
     }

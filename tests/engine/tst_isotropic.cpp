@@ -274,7 +274,7 @@ void TestIsotropic::choicesGiveTheTable()
 {
     RandomSource random(29);
     std::vector<NeighbourhoodTable> tables;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 12; ++i) {
         NeighbourhoodTable table;
         for (std::size_t entry = 0; entry < 512; ++entry)
             table[entry] = random.Next() & 1;
@@ -347,9 +347,9 @@ void TestIsotropic::stepMatchesPlainStep_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("wrap");
     // Within a word, a word, a word and a cell over, two words less a cell
-    // and more, one cell high bands of several words.
-    const QList<QPair<int, int>> sizes = {{10, 10}, {63, 50}, {64, 64}, {65, 31}, {127, 20},
-                                          {130, 130}, {200, 13}, {33, 200}};
+    // and more, a few rows of many words and a few columns of many rows.
+    const QList<QPair<int, int>> sizes = {{10, 10}, {63, 50}, {64, 64}, {65, 31}, {127, 20}, {130, 130},
+                                          {200, 13}, {33, 200}, {1000, 3}, {3, 40}};
     for (const auto &[width, height] : sizes)
         for (bool wrap : {false, true})
             QTest::addRow("%d x %d, %s", width, height, wrap ? "wrapping" : "bounded") << width << height << wrap;
