@@ -497,6 +497,17 @@ TESSALY_INLINE void ShiftedRows(const std::uint64_t *__restrict rows, int count,
     }
 }
 
+// ShiftedRows into rows j, j + 1, ... of the three planes that follow one
+// another in `planes`, each `planeWords` long. (The step calls this rather
+// than a lambda of its own, which would be compiled for any processor
+// rather than for the step's.)
+TESSALY_INLINE void ShiftedRowsInto(const std::uint64_t *rows, int count, int stride, int width, bool wrap,
+                                    std::uint64_t *planes, std::size_t planeWords, int j)
+{
+    std::uint64_t *west = planes + std::size_t(j) * std::size_t(stride);
+    ShiftedRows(rows, count, stride, width, wrap, west, west + planeWords, west + 2 * planeWords);
+}
+
 // How many words a chunk of a band stepped by choices takes at most: the
 // buffers of the nodes, a few dozen of them, stay in the second-level
 // cache, and each loop is long enough for vector instructions to pay.
@@ -639,11 +650,6 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
     const auto planeRow = [=](int plane, int j) {
         return working + std::size_t(plane) * planeWords + std::size_t(j) * words;
     };
-    // `count` rows from `row` on into rows j, j + 1, ... (ShiftedRows is
-    // called here, not from a function of its own, so that it is compiled
-    // for the same processor as the step).
-#define TESSALY_MAKE_ROWS(row, count, j) \
-    ShiftedRows(row, count, stride, width, wrap, planeRow(0, j), planeRow(1, j), planeRow(2, j))
     const auto edgeRow = [=](int e, int j) {
         for (int plane = 0; plane < 3; ++plane) {
             const std::uint64_t *from = edges + (std::size_t(e) * 3 + std::size_t(plane)) * words;
@@ -675,16 +681,15 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
         const bool belowInBand = top + rows < last;
         if (top == first) {
             edgeRow(0, 0);
-            TESSALY_MAKE_ROWS(out, rows + belowInBand, 1);
+            ShiftedRowsInto(out, rows + belowInBand, stride, width, wrap, working, planeWords, 1);
         } else {
             for (int plane = 0; plane < 3; ++plane)
                 std::copy(planeRow(plane, previous), planeRow(plane, previous + 2), planeRow(plane, 0));
             if (rows - 1 + belowInBand > 0)
-                TESSALY_MAKE_ROWS(out + words, rows - 1 + belowInBand, 2);
+                ShiftedRowsInto(out + words, rows - 1 + belowInBand, stride, width, wrap, working, planeWords, 2);
         }
         if (!belowInBand)
             edgeRow(1, rows + 1);
-#undef TESSALY_MAKE_ROWS
 
         const std::size_t count = std::size_t(rows) * words;
         for (const ChoiceProgram::Choice &choice : choices)
