@@ -438,16 +438,15 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
 // for every word of a chunk of rows in one plain loop over arrays of
 // ChoiceChunkWords words, reading the inputs and the values the loops
 // before it wrote. With AVX-512 a node is one instruction (vpternlogq) for
-// 8 words; with AVX2 three for 4 words. The loops are bound by the first-
-// level cache rather than by the instructions: a loop loads three words
-// and stores one for each node it writes, two more loads for each node it
-// makes inside. So a word costs about 3 loads and a store for each node:
-// 25 nodes for Life, 35 to 40 for B2-a/S12 or B3/S2-i34q, about 100 for a
-// rule that tells most arrangements apart at random, plus 3 words of
-// shifted rows and the counts and the hash as in the other step. On the
-// machine it was written on, at 1024 x 1024 on one thread: Life 17,000
-// generations a second this way against 65,000 by counts, B2-a/S12 and
-// B3/S2-i34q 13,000, a random isotropic rule 4,500.
+// 8 words, with AVX2 three for 4 words; the loops are bound by the first-
+// level cache rather than by the instructions, so a word costs about three
+// loads and a store for each node (a node made inside another saves the
+// store and a load): 25 nodes for Life, 35 to 40 for B2-a/S12 or
+// B3/S2-i34q, about 100 for a rule that tells most arrangements apart at
+// random; then 3 words of shifted rows, and the counts and the hash as in
+// the step by counts. At 1024 x 1024 on one thread that came to about 4
+// times the time of the step by counts for Life, 5 times for B2-a/S12 and
+// 14 for a random rule (docs/speed.md).
 
 // The cells of `count` rows (`rows`, or null for rows of dead cells), and
 // their west and east neighbours: bit x of `west` is cell x - 1, of
@@ -663,7 +662,7 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
     std::fill(zeros, zeros + chunkWords, 0);
     std::fill(ones, ones + chunkWords, AllOnes);
     const std::vector<ChoiceProgram::Choice> &choices = program.Choices();
-    std::uint64_t *values[ChoiceProgram::FirstBuffer + 256];
+    std::uint64_t *values[ChoiceProgram::FirstBuffer + ChoiceProgram::MaxBuffers];
     values[ChoiceProgram::Zeros] = zeros;
     values[ChoiceProgram::Ones] = ones;
     const int inputs[ChoiceProgram::Inputs][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}};

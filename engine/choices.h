@@ -34,6 +34,11 @@ public:
     static constexpr std::uint16_t FirstBuffer = FirstInput + Inputs;
     // A side of a choice that is a choice of its own, made on the way.
     static constexpr std::uint16_t Inner = 0xFFFF;
+    // The most buffers a program writes: a diagram of nine inputs has at
+    // most 141 nodes, the i-th input from the top deciding at most 2^i of
+    // them and, as the functions of the inputs below it that depend on it,
+    // at most 12 for the next to last and 2 for the last.
+    static constexpr int MaxBuffers = 1 + 2 + 4 + 8 + 16 + 32 + 64 + 12 + 2;
 
     // input ? high : low.
     struct Mux {

@@ -293,6 +293,7 @@ void TestIsotropic::choicesGiveTheTable()
     }
     for (const NeighbourhoodTable &table : tables) {
         const ChoiceProgram program(table);
+        QVERIFY(program.Buffers() <= ChoiceProgram::MaxBuffers);
         std::vector<std::array<std::uint64_t, 8>> values(ChoiceProgram::FirstBuffer + program.Buffers());
         values[ChoiceProgram::Ones].fill(~std::uint64_t{0});
         for (int input = 0; input < 9; ++input)
