@@ -656,7 +656,7 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
         }
     };
     // Every value a choice reads or writes, as ChoiceProgram numbers them.
-    // Input k is neighbour bit k (engine/isotropic.h), input 8 the cell.
+    // Input k is neighbour bit k (as ShapeOf takes them), input 8 the cell.
     std::uint64_t *zeros = working + 3 * planeWords;
     std::uint64_t *ones = zeros + chunkWords;
     std::fill(zeros, zeros + chunkWords, 0);

@@ -19,20 +19,6 @@
 #include <cstdint>
 #include <string_view>
 
-// The eight neighbours of a cell as the bits of a byte: bit 0 the one up
-// and left (x - 1, y - 1), 1 up, 2 up and right, 3 left, 4 right, 5 down
-// and left, 6 down, 7 down and right.
-enum NeighbourBit : std::uint8_t {
-    NorthWest = 1 << 0,
-    North = 1 << 1,
-    NorthEast = 1 << 2,
-    West = 1 << 3,
-    East = 1 << 4,
-    SouthWest = 1 << 5,
-    South = 1 << 6,
-    SouthEast = 1 << 7,
-};
-
 // The letters of each count's arrangements, in this order.
 constexpr std::string_view ShapeLetters[9] = {"",           "ce",     "cekain", "cekainyqjr", "cekainyqjrtwz",
                                               "cekainyqjr", "cekain", "ce",     ""};
@@ -46,6 +32,9 @@ struct Shape {
     friend bool operator==(const Shape &, const Shape &) = default;
 };
 
+// The arrangement of a cell's live neighbours, given as the bits of a byte:
+// bit 0 the one up and left (x - 1, y - 1), 1 up, 2 up and right, 3 left,
+// 4 right, 5 down and left, 6 down, 7 down and right.
 Shape ShapeOf(std::uint8_t neighbours);
 
 // The arrangements a rule's births or survivals happen on: bit i of [n] is
@@ -59,7 +48,7 @@ ShapeSet ShapesOfCounts(const RuleTable &counts);
 
 // A rule as the next state of a cell for each of its 512 neighbourhoods:
 // entry (alive << 8 | neighbours), `alive` the cell's own state and
-// `neighbours` as NeighbourBit.
+// `neighbours` as ShapeOf takes them.
 using NeighbourhoodTable = std::bitset<512>;
 
 // A dead cell is born where its arrangement is in `birth`, a live one stays

@@ -1,6 +1,6 @@
 #include "engine/bitboard.h"
-#include "engine/choices.h"
 #include "engine/boardstate.h"
+#include "engine/choices.h"
 #include "engine/isotropic.h"
 #include "engine/random.h"
 #include "support/referencestep.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-// The neighbours drawn in a picture of DrawnShapes' form, as NeighbourBit:
-// the eight squares around the centre read row by row.
+// The neighbours drawn in a picture of DrawnShapes' form, as ShapeOf takes
+// them: the eight squares around the centre read row by row.
 std::uint8_t NeighboursOf(const std::string &picture)
 {
     std::uint8_t neighbours = 0;
