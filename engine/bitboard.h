@@ -7,15 +7,18 @@
 #pragma once
 
 #include "engine/boardstate.h"
-#include "engine/isotropic.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class ChoiceProgram;
+// A rule as the next state of a cell for each of its 512 neighbourhoods,
+// as engine/isotropic.h makes it.
+using NeighbourhoodTable = std::bitset<512>;
 
 // Width() x Height() cells, each row Stride() words: bit x % 64 of word
 // y * Stride() + x / 64 is cell (x, y). Bits beyond the width stay 0. A new

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "engine/boardstate.h"
-#include "engine/isotropic.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 inline void ReferenceStep(BoardState &state)
 {
@@ -144,9 +146,13 @@ struct ReferenceCounts {
 
 // One generation of `grid` under an isotropic rule: a dead cell is born
 // where its neighbours' arrangement is in `birth`, a live cell stays where
-// it is in `survive`. Off a bounded board cells are dead.
-inline ReferenceCounts ReferenceStep(Grid &grid, const ShapeSet &birth, const ShapeSet &survive, bool wrap)
+// it is in `survive` (bit i of [n] for the i-th letter of count n, in the
+// order of Hensel's table: c e k a i n y q j r t w z, those of 5 to 7 as
+// of 3 to 1; bit 0 for 0 and 8). Off a bounded board cells are dead.
+inline ReferenceCounts ReferenceStep(Grid &grid, const std::array<std::uint16_t, 9> &birth,
+                                     const std::array<std::uint16_t, 9> &survive, bool wrap)
 {
+    static constexpr std::string_view Letters = "cekainyqjrtwz";
     const int width = grid.Width();
     const int height = grid.Height();
     auto at = [&](int x, int y) -> bool {
@@ -167,7 +173,7 @@ inline ReferenceCounts ReferenceStep(Grid &grid, const ShapeSet &birth, const Sh
                         square[std::size_t((dy + 1) * 4 + dx + 1)] = 'x';
             square[5] = 'o';
             const auto [count, letter] = ShapesByPicture().at(square);
-            const std::size_t bit = letter == ' ' ? 0 : ShapeLetters[count].find(letter);
+            const std::size_t bit = letter == ' ' ? 0 : Letters.find(letter);
             const bool alive = at(x, y);
             const bool lives = ((alive ? survive : birth)[std::size_t(count)] >> bit) & 1;
             next[next.Index(x, y)] = lives ? 1 : 0;
