@@ -2,16 +2,21 @@
 // generations without the timer. Compare BitStep with StepGeneration in the
 // same run: both start every generation from the same half-full board. The
 // batch run's goal is ten times the speed of Debian's bgolly on the same
-// board, measured by BgollyQuickLife when bgolly is installed.
+// board, measured by BgollyQuickLife when bgolly is installed; for
+// isotropic rules, five times bgolly's on a 1024 x 1024 soup, measured by
+// BgollyIsotropic.
 #include "bench/boards.h"
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/history.h"
+#include "engine/isotropic.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +62,40 @@ void BM_BitStepRun(benchmark::State &state)
     state.counters["alive"] = double(alive) / double(state.iterations());
 }
 BENCHMARK(BM_BitStepRun)->Args({60, 0})->Args({1024, 1})->Args({1024, 0})->Args({4096, 1})->Args({4096, 0})->UseRealTime();
+
+// Two isotropic rules that keep a soup busy: B2-a/S12 and B3/S2-i34q,
+// written out as sets of arrangements (engine/isotropic.h) with their
+// names in Hensel's letters.
+struct IsotropicRule {
+    const char *name;
+    ShapeSet birth;
+    ShapeSet survive;
+};
+const std::array<IsotropicRule, 2> IsotropicRules = {{
+    {"B2-a/S12", {0, 0, 0x37, 0, 0, 0, 0, 0, 0}, {0, 0x3, 0x3F, 0, 0, 0, 0, 0, 0}},
+    {"B3/S2-i34q", {0, 0, 0, 0x3FF, 0, 0, 0, 0, 0}, {0, 0, 0x2F, 0x3FF, 0x80, 0, 0, 0, 0}},
+}};
+
+// The same run for an isotropic rule (the first argument picks it from
+// IsotropicRules, then the side and the threads): a half-full board and
+// the boards after it, bounded.
+void BM_IsotropicStepRun(benchmark::State &state)
+{
+    const IsotropicRule &rule = IsotropicRules[std::size_t(state.range(0))];
+    BitBoard board = ToBits(HalfFullBoard(int(state.range(1)), int(state.range(1))));
+    const BitStepper stepper(TableOf(rule.birth, rule.survive), false, int(state.range(2)));
+    std::uint64_t alive = 0;
+    for (auto _ : state) {
+        alive += stepper.Step(board).alive;
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(rule.name);
+    state.counters["generations"] = benchmark::Counter(double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["alive"] = double(alive) / double(state.iterations());
+}
+BENCHMARK(BM_IsotropicStepRun)
+    ->Args({0, 1024, 1})->Args({0, 1024, 0})->Args({1, 1024, 1})->Args({1, 1024, 0})->UseRealTime();
 
 // Boards that never repeat: a Seeds run from the half-full board.
 std::vector<BitBoard> ChaoticBoards(int count)
@@ -198,9 +237,155 @@ void BM_BgollyQuickLife(benchmark::State &state)
     std::filesystem::remove_all(folder, error);
 }
 
+// The soup of BM_IsotropicStepRun as bgolly reads it, on a bounded plane
+// (":P") or a torus (":T") of its size.
+std::string IsotropicSoupRle(const IsotropicRule &rule, int side, bool wrap)
+{
+    const BitBoard board = ToBits(HalfFullBoard(side, side));
+    std::string text = "x = " + std::to_string(side) + ", y = " + std::to_string(side) + ", rule = " + rule.name
+        + (wrap ? ":T" : ":P") + std::to_string(side) + "," + std::to_string(side) + "\n";
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            text += board.Get(x, y) ? 'o' : 'b';
+        text += y + 1 < side ? "$\n" : "!\n";
+    }
+    return text;
+}
+
+// The live cells of a board, from the corner of the box that holds them,
+// in rows: bgolly writes that box alone.
+using Cells = std::vector<std::pair<int, int>>;
+Cells FromCorner(Cells cells)
+{
+    int left = INT_MAX, top = INT_MAX;
+    for (const auto &[x, y] : cells) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+    }
+    for (auto &[x, y] : cells) {
+        x -= left;
+        y -= top;
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+Cells LiveCells(const BitBoard &board)
+{
+    Cells cells;
+    for (int y = 0; y < board.Height(); ++y)
+        for (int x = 0; x < board.Width(); ++x)
+            if (board.Get(x, y))
+                cells.emplace_back(x, y);
+    return FromCorner(cells);
+}
+
+// The live cells of the run-length file bgolly wrote (runs of 'b', 'o'
+// and '$', no other states).
+Cells LiveCells(const std::string &path)
+{
+    std::ifstream file(path);
+    std::string line, body;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#' && line[0] != 'x')
+            body += line;
+    Cells cells;
+    int x = 0, y = 0, run = 0;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            run = run * 10 + (c - '0');
+            continue;
+        }
+        const int count = std::max(run, 1);
+        run = 0;
+        if (c == 'o')
+            for (int i = 0; i < count; ++i)
+                cells.emplace_back(x + i, y);
+        if (c == 'b' || c == 'o')
+            x += count;
+        else if (c == '$')
+            y += count, x = 0;
+        else if (c == '!')
+            break;
+    }
+    return FromCorner(cells);
+}
+
+// An isotropic rule (first argument) on a 1024 x 1024 soup, bounded or a
+// torus (second), for 2000 generations: bgolly's QuickLife, its start-up
+// (a run of no generations) taken off, against BitStepper on one thread
+// and on every core, each the best of three runs; both must end on the
+// same board. The time is bgolly's per generation; the counters are the
+// generations per second of each and BitStepper's over bgolly's.
+void BM_BgollyIsotropic(benchmark::State &state)
+{
+    constexpr int Generations = 2000;
+    constexpr int Side = 1024;
+    const IsotropicRule &rule = IsotropicRules[std::size_t(state.range(0))];
+    const bool wrap = state.range(1) != 0;
+    std::error_code error;
+    std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
+    if (error || !::mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string pattern = folder + "/soup.rle";
+    std::ofstream(pattern) << IsotropicSoupRle(rule, Side, wrap);
+
+    const NeighbourhoodTable table = TableOf(rule.birth, rule.survive);
+    const auto oursSeconds = [&](int threads, BitBoard &board) {
+        const BitStepper stepper(table, wrap, threads);
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            board = ToBits(HalfFullBoard(Side, Side));
+            const auto start = Clock::now();
+            for (int i = 0; i < Generations; ++i)
+                stepper.Step(board);
+            benchmark::DoNotOptimize(board);
+            best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        return best;
+    };
+    BitBoard board;
+    const double one = oursSeconds(1, board);
+    const double all = oursSeconds(0, board);
+
+    for (auto _ : state) {
+        double start = 1e9, run = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            start = std::min(start, BgollySeconds(pattern, 0));
+            run = std::min(run, BgollySeconds(pattern, Generations));
+        }
+        const std::string last = folder + "/last.rle";
+        const std::string command = "bgolly -q -q -a QuickLife -m " + std::to_string(Generations) + " -o '" + last
+            + "' '" + pattern + "' >/dev/null 2>&1";
+        if (start < 0 || run < 0 || std::system(command.c_str()) != 0) {
+            state.SkipWithError("bgolly failed");
+            break;
+        }
+        if (LiveCells(last) != LiveCells(board)) {
+            state.SkipWithError("bgolly ends on another board");
+            break;
+        }
+        const double bgolly = std::max(run - start, 1e-9);
+        state.SetIterationTime(bgolly / Generations);
+        state.counters["bgolly"] = Generations / bgolly;
+        state.counters["one thread"] = Generations / one;
+        state.counters["every core"] = Generations / all;
+        state.counters["ratio one"] = bgolly / one;
+        state.counters["ratio every"] = bgolly / all;
+    }
+    state.SetLabel(std::string(rule.name) + (wrap ? " torus" : " bounded"));
+    std::filesystem::remove_all(folder, error);
+}
+
 // Only where bgolly is installed (Debian's golly package).
 const bool bgollyRegistered = std::system("command -v bgolly >/dev/null 2>&1") == 0
     && benchmark::RegisterBenchmark("BM_BgollyQuickLife", BM_BgollyQuickLife)
+           ->UseManualTime()
+           ->Iterations(1)
+    && benchmark::RegisterBenchmark("BM_BgollyIsotropic", BM_BgollyIsotropic)
+           ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
            ->UseManualTime()
            ->Iterations(1);
 

@@ -1,5 +1,6 @@
 #include "engine/bitboard.h"
 
+#include "engine/choices.h"
 #include "engine/workers.h"
 
 #include <algorithm>
@@ -426,10 +427,309 @@ TESSALY_INLINE void StepNarrowBand(const Terms &birthTerms, const Terms &surviva
     PutResult(result, born, died, live, hash);
 }
 
+// Rules of the eight-cell neighbourhood given by a table of all 512
+// neighbourhoods (isotropic rules and any other) are stepped by evaluating
+// the table's decision diagram (engine/choices.h) for 64 cells a word: the
+// nine inputs are the word's cells and its neighbours' (the row above,
+// the row and the row below, each as it is and shifted by a cell either
+// way, as ShiftedRows makes them), and each node of the diagram is a
+// choice `input ? high : low`, that is (input & high) | (~input & low).
+// Each choice (with the one or two below it that only it reads) is made
+// for every word of a chunk of rows in one plain loop over arrays of
+// ChoiceChunkWords words, reading the inputs and the values the loops
+// before it wrote. With AVX-512 a node is one instruction (vpternlogq) for
+// 8 words, with AVX2 three for 4 words; the loops are bound by the first-
+// level cache rather than by the instructions, so a word costs about three
+// loads and a store for each node (a node made inside another saves the
+// store and a load): 25 nodes for Life, 35 to 40 for B2-a/S12 or
+// B3/S2-i34q, about 100 for a rule that tells most arrangements apart at
+// random; then 3 words of shifted rows, and the counts and the hash as in
+// the step by counts. At 1024 x 1024 on one thread that came to about 4
+// times the time of the step by counts for Life, 5 times for B2-a/S12 and
+// 14 for a random rule (docs/speed.md).
+
+// The cells of `count` rows (`rows`, or null for rows of dead cells), and
+// their west and east neighbours: bit x of `west` is cell x - 1, of
+// `east` cell x + 1, `stride` words a row, one row after another. Across
+// the left and right edges lie the cells of the other edge where the
+// board wraps and dead cells where it does not; bits past the width may
+// hold anything.
+TESSALY_INLINE void ShiftedRows(const std::uint64_t *__restrict rows, int count, int stride, int width, bool wrap,
+                                std::uint64_t *__restrict west, std::uint64_t *__restrict cells,
+                                std::uint64_t *__restrict east)
+{
+    const std::size_t words = std::size_t(count) * std::size_t(stride);
+    if (!rows) {
+        std::fill(west, west + words, 0);
+        std::fill(cells, cells + words, 0);
+        std::fill(east, east + words, 0);
+        return;
+    }
+    if (stride == 1) {
+        const std::uint64_t wraps = wrap ? 1 : 0;
+        for (std::size_t i = 0; i < words; ++i) {
+            const std::uint64_t w = rows[i];
+            west[i] = (w << 1) | ((w >> (width - 1)) & wraps);
+            cells[i] = w;
+            east[i] = (w >> 1) | ((w & wraps) << (width - 1));
+        }
+        return;
+    }
+    for (std::size_t i = 1; i + 1 < words; ++i) {
+        west[i] = (rows[i] << 1) | (rows[i - 1] >> 63);
+        cells[i] = rows[i];
+        east[i] = (rows[i] >> 1) | (rows[i + 1] << 63);
+    }
+    const int last = stride - 1;
+    const int lastBits = width - 64 * last;
+    for (int r = 0; r < count; ++r) {
+        const std::size_t at = std::size_t(r) * std::size_t(stride);
+        const std::uint64_t *row = rows + at;
+        const std::uint64_t leftOfFirst = wrap ? (row[last] >> (lastBits - 1)) & 1 : 0;
+        const std::uint64_t rightOfLast = wrap ? (row[0] & 1) << (lastBits - 1) : 0;
+        west[at] = (row[0] << 1) | leftOfFirst;
+        cells[at] = row[0];
+        east[at] = (row[0] >> 1) | (row[1] << 63);
+        west[at + std::size_t(last)] = (row[last] << 1) | (row[last - 1] >> 63);
+        cells[at + std::size_t(last)] = row[last];
+        east[at + std::size_t(last)] = (row[last] >> 1) | rightOfLast;
+    }
+}
+
+// ShiftedRows into rows j, j + 1, ... of the three planes that follow one
+// another in `planes`, each `planeWords` long. (The step calls this rather
+// than a lambda of its own, which would be compiled for any processor
+// rather than for the step's.)
+TESSALY_INLINE void ShiftedRowsInto(const std::uint64_t *rows, int count, int stride, int width, bool wrap,
+                                    std::uint64_t *planes, std::size_t planeWords, int j)
+{
+    std::uint64_t *west = planes + std::size_t(j) * std::size_t(stride);
+    ShiftedRows(rows, count, stride, width, wrap, west, west + planeWords, west + 2 * planeWords);
+}
+
+// How many words a chunk of a band stepped by choices takes at most: the
+// buffers of the nodes, a few dozen of them, stay in the second-level
+// cache, and each loop is long enough for vector instructions to pay.
+constexpr std::size_t ChoiceChunkWords = 256;
+
+inline int ChoiceChunkRows(int stride) { return std::max(1, int(ChoiceChunkWords / std::size_t(stride))); }
+// The words of each of the three planes: the chunk's rows and the rows
+// above and below.
+inline std::size_t ChoicePlaneWords(int stride)
+{
+    return (std::size_t(ChoiceChunkRows(stride)) + 2) * std::size_t(stride);
+}
+// A thread's working words: the planes, then all zeros, all ones and the
+// nodes' buffers, a chunk's words each.
+inline std::size_t ChoiceWorkingWords(int stride, int buffers)
+{
+    return 3 * ChoicePlaneWords(stride)
+        + std::size_t(2 + buffers) * std::size_t(ChoiceChunkRows(stride)) * std::size_t(stride);
+}
+
+// out = input ? high : low, word by word.
+TESSALY_INLINE void Choose(const std::uint64_t *__restrict input, const std::uint64_t *__restrict high,
+                           const std::uint64_t *__restrict low, std::uint64_t *__restrict out, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = (input[k] & high[k]) | (~input[k] & low[k]);
+}
+
+// The same for a choice with a constant side: `Kind` 0 for a low side of
+// zeros (input & high), 1 for a high side of ones (input | low), 2 for a
+// high side of zeros (~input & low), 3 for a low side of ones (~input |
+// high); `other` is the side that is not constant.
+template <int Kind>
+TESSALY_INLINE void ChooseWithConstant(const std::uint64_t *__restrict input, const std::uint64_t *__restrict other,
+                                       std::uint64_t *__restrict out, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        if constexpr (Kind == 0)
+            out[k] = input[k] & other[k];
+        else if constexpr (Kind == 1)
+            out[k] = input[k] | other[k];
+        else if constexpr (Kind == 2)
+            out[k] = ~input[k] & other[k];
+        else
+            out[k] = ~input[k] | other[k];
+    }
+}
+
+// The values a choice reads, by ChoiceProgram's numbers.
+struct MuxSides {
+    const std::uint64_t *input;
+    const std::uint64_t *high;
+    const std::uint64_t *low;
+};
+
+// A choice whose high side, low side or both are choices of their own,
+// made in the same loop.
+template <bool InnerHigh, bool InnerLow>
+TESSALY_INLINE void ChooseWithInner(MuxSides outer, MuxSides high, MuxSides low, std::uint64_t *__restrict out,
+                                    std::size_t count)
+{
+    const std::uint64_t *__restrict v = outer.input;
+    const std::uint64_t *__restrict h = outer.high;
+    const std::uint64_t *__restrict l = outer.low;
+    const std::uint64_t *__restrict hv = high.input;
+    const std::uint64_t *__restrict hh = high.high;
+    const std::uint64_t *__restrict hl = high.low;
+    const std::uint64_t *__restrict lv = low.input;
+    const std::uint64_t *__restrict lh = low.high;
+    const std::uint64_t *__restrict ll = low.low;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t yes, no;
+        if constexpr (InnerHigh)
+            yes = (hv[k] & hh[k]) | (~hv[k] & hl[k]);
+        else
+            yes = h[k];
+        if constexpr (InnerLow)
+            no = (lv[k] & lh[k]) | (~lv[k] & ll[k]);
+        else
+            no = l[k];
+        out[k] = (v[k] & yes) | (~v[k] & no);
+    }
+}
+
+// Makes one choice of `program` for `count` words.
+TESSALY_INLINE void MakeChoice(const ChoiceProgram::Choice &choice, std::uint64_t *const *values, std::size_t count)
+{
+    using Program = ChoiceProgram;
+    const Program::Mux &node = choice.node;
+    const std::uint64_t *input = values[node.input];
+    std::uint64_t *to = values[choice.result];
+    const bool innerHigh = node.high == Program::Inner;
+    const bool innerLow = node.low == Program::Inner;
+    if (!innerHigh && !innerLow) {
+        if (node.low == Program::Zeros)
+            ChooseWithConstant<0>(input, values[node.high], to, count);
+        else if (node.high == Program::Ones)
+            ChooseWithConstant<1>(input, values[node.low], to, count);
+        else if (node.high == Program::Zeros)
+            ChooseWithConstant<2>(input, values[node.low], to, count);
+        else if (node.low == Program::Ones)
+            ChooseWithConstant<3>(input, values[node.high], to, count);
+        else
+            Choose(input, values[node.high], values[node.low], to, count);
+        return;
+    }
+    const auto sides = [&](const Program::Mux &mux) {
+        return MuxSides{values[mux.input], values[mux.high], values[mux.low]};
+    };
+    const MuxSides outer{input, innerHigh ? nullptr : values[node.high], innerLow ? nullptr : values[node.low]};
+    const MuxSides none{nullptr, nullptr, nullptr};
+    if (innerHigh && innerLow)
+        ChooseWithInner<true, true>(outer, sides(choice.high), sides(choice.low), to, count);
+    else if (innerHigh)
+        ChooseWithInner<true, false>(outer, sides(choice.high), none, to, count);
+    else
+        ChooseWithInner<false, true>(outer, none, sides(choice.low), to, count);
+}
+
+// The rows [first, last) of a board stepped in place by the choices of
+// `program`, a chunk of rows at a time as StepWideBand does: the planes of
+// the chunk's rows and of the rows around them first, each chunk starting
+// from the last two rows of planes of the one before, the planes of the
+// rows beyond the band's ends made before any band started (`edges`: the
+// row above, then the row below, three planes each). Boards one word wide
+// go the same way.
+template <bool Hashing>
+TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *board, int width, int stride,
+                                   bool wrap, int first, int last, const std::uint64_t *edges,
+                                   std::uint64_t *working, std::uint64_t *copy, std::uint64_t *result)
+{
+    const std::size_t words = std::size_t(stride);
+    const int lastBits = width - 64 * (stride - 1);
+    const std::uint64_t lastMask = lastBits == 64 ? AllOnes : (std::uint64_t{1} << lastBits) - 1;
+    const int chunkRows = ChoiceChunkRows(stride);
+    const std::size_t chunkWords = std::size_t(chunkRows) * words;
+    const std::size_t planeWords = ChoicePlaneWords(stride);
+    // Plane 0 the west neighbours, 1 the cells, 2 the east neighbours; row
+    // j of the chunk's planes, j = 0 for the row above the chunk.
+    const auto planeRow = [=](int plane, int j) {
+        return working + std::size_t(plane) * planeWords + std::size_t(j) * words;
+    };
+    const auto edgeRow = [=](int e, int j) {
+        for (int plane = 0; plane < 3; ++plane) {
+            const std::uint64_t *from = edges + (std::size_t(e) * 3 + std::size_t(plane)) * words;
+            std::copy(from, from + words, planeRow(plane, j));
+        }
+    };
+    // Every value a choice reads or writes, as ChoiceProgram numbers them.
+    // Input k is neighbour bit k (as ShapeOf takes them), input 8 the cell.
+    std::uint64_t *zeros = working + 3 * planeWords;
+    std::uint64_t *ones = zeros + chunkWords;
+    std::fill(zeros, zeros + chunkWords, 0);
+    std::fill(ones, ones + chunkWords, AllOnes);
+    const std::vector<ChoiceProgram::Choice> &choices = program.Choices();
+    std::uint64_t *values[ChoiceProgram::FirstBuffer + ChoiceProgram::MaxBuffers];
+    values[ChoiceProgram::Zeros] = zeros;
+    values[ChoiceProgram::Ones] = ones;
+    const int inputs[ChoiceProgram::Inputs][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}};
+    for (int k = 0; k < ChoiceProgram::Inputs; ++k)
+        values[ChoiceProgram::FirstInput + k] = planeRow(inputs[k][0], inputs[k][1]);
+    for (int b = 0; b < program.Buffers(); ++b)
+        values[ChoiceProgram::FirstBuffer + b] = ones + std::size_t(1 + b) * chunkWords;
+
+    std::uint64_t born = 0, died = 0, live = 0, hash = 0;
+    int rows = 0;
+    for (int top = first; top < last; top += rows) {
+        const int previous = rows;
+        rows = std::min(chunkRows, last - top);
+        std::uint64_t *out = board + std::size_t(top) * words;
+        const bool belowInBand = top + rows < last;
+        if (top == first) {
+            edgeRow(0, 0);
+            ShiftedRowsInto(out, rows + belowInBand, stride, width, wrap, working, planeWords, 1);
+        } else {
+            for (int plane = 0; plane < 3; ++plane)
+                std::copy(planeRow(plane, previous), planeRow(plane, previous + 2), planeRow(plane, 0));
+            if (rows - 1 + belowInBand > 0)
+                ShiftedRowsInto(out + words, rows - 1 + belowInBand, stride, width, wrap, working, planeWords, 2);
+        }
+        if (!belowInBand)
+            edgeRow(1, rows + 1);
+
+        const std::size_t count = std::size_t(rows) * words;
+        for (const ChoiceProgram::Choice &choice : choices)
+            MakeChoice(choice, values, count);
+
+        const std::uint64_t place = std::uint64_t(top) * std::uint64_t(words);
+        const std::uint64_t *__restrict next = values[program.Result()];
+        std::uint64_t *__restrict cells = out;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t cell = cells[k];
+            const std::uint64_t now = next[k];
+            born += std::uint64_t(std::popcount(now & ~cell));
+            died += std::uint64_t(std::popcount(cell & ~now));
+            live += std::uint64_t(std::popcount(now));
+            if constexpr (Hashing)
+                hash += WordHash(now, place + k);
+            cells[k] = now;
+        }
+        // Cells past the width (dead before the step) cleared, and taken
+        // back out of the counts and the hash.
+        if (lastMask != AllOnes)
+            for (int r = 0; r < rows; ++r) {
+                const std::size_t k = std::size_t(r) * words + words - 1;
+                const std::uint64_t beyond = cells[k] & ~lastMask;
+                born -= std::uint64_t(std::popcount(beyond));
+                live -= std::uint64_t(std::popcount(beyond));
+                if constexpr (Hashing)
+                    hash += WordHash(cells[k] & lastMask, place + k) - WordHash(cells[k], place + k);
+                cells[k] &= lastMask;
+            }
+        if (copy)
+            std::copy(out, out + count, copy + place);
+    }
+    PutResult(result, std::uint32_t(born), std::uint32_t(died), std::uint32_t(live), hash);
+}
+
 // A step of one board, as the bands see it.
 struct StepJob {
     const Terms *birth;
     const Terms *survive;
+    const ChoiceProgram *choices; // for a rule given by its table, or null
     bool eight;
     bool wrap;
     bool hashing;
@@ -464,6 +764,15 @@ void SaveBandEdges(const StepJob &job, int band)
     std::uint64_t *area = job.Area(band);
     const int first = job.First(band);
     const int last = job.First(band + 1);
+    if (job.choices) {
+        const std::size_t words = std::size_t(job.stride);
+        const auto save = [&](const std::uint64_t *row, std::uint64_t *planes) {
+            ShiftedRows(row, 1, job.stride, job.width, job.wrap, planes, planes + words, planes + 2 * words);
+        };
+        save(job.Above(first), area);
+        save(job.Below(last - 1), area + 3 * words);
+        return;
+    }
     if (job.stride == 1) {
         area[0] = job.Above(first) ? *job.Above(first) : 0;
         area[1] = job.Below(last - 1) ? *job.Below(last - 1) : 0;
@@ -524,9 +833,46 @@ void StepBandWith(const StepJob &job, int band, int thread)
     StepBandOn<Eight, Hashing>(job, band, thread);
 }
 
+template <bool Hashing>
+TESSALY_INLINE void StepChoiceBandAs(const StepJob &job, int band, int thread)
+{
+    StepChoiceBand<Hashing>(*job.choices, job.board, job.width, job.stride, job.wrap, job.First(band),
+                            job.First(band + 1), job.Area(band), job.Working(thread), job.copy, job.Result(band));
+}
+
+template <bool Hashing>
+TESSALY_CLONES void StepChoiceBandOn(const StepJob &job, int band, int thread)
+{
+    StepChoiceBandAs<Hashing>(job, band, thread);
+}
+
+#ifdef TESSALY_VECTOR_COUNTS
+template <bool Hashing>
+TESSALY_VECTOR_COUNTS void StepChoiceBandCountingInVectors(const StepJob &job, int band, int thread)
+{
+    StepChoiceBandAs<Hashing>(job, band, thread);
+}
+#endif
+
+template <bool Hashing>
+void StepChoiceBandWith(const StepJob &job, int band, int thread)
+{
+#ifdef TESSALY_VECTOR_COUNTS
+    if (VectorCounts) {
+        StepChoiceBandCountingInVectors<Hashing>(job, band, thread);
+        return;
+    }
+#endif
+    StepChoiceBandOn<Hashing>(job, band, thread);
+}
+
 void StepBand(void *context, int band, int thread)
 {
     const StepJob &job = *static_cast<const StepJob *>(context);
+    if (job.choices) {
+        job.hashing ? StepChoiceBandWith<true>(job, band, thread) : StepChoiceBandWith<false>(job, band, thread);
+        return;
+    }
     if (job.eight)
         job.hashing ? StepBandWith<true, true>(job, band, thread) : StepBandWith<true, false>(job, band, thread);
     else
@@ -552,6 +898,12 @@ std::uint64_t HashOf(const BitBoard &board)
 
 BitStepper::BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap, int threads)
     : birth_(TermsOf(birth, false, mode)), survive_(TermsOf(survive, true, mode)), mode_(mode), wrap_(wrap),
+      threads_(std::clamp(threads, 0, MaxThreads))
+{
+}
+
+BitStepper::BitStepper(const NeighbourhoodTable &table, bool wrap, int threads)
+    : choices_(std::make_shared<const ChoiceProgram>(table)), mode_(EightCell), wrap_(wrap),
       threads_(std::clamp(threads, 0, MaxThreads))
 {
 }
@@ -588,14 +940,19 @@ StepCounts BitStepper::Step(BitBoard &board, std::uint64_t *hash, std::uint64_t 
     // ends, for a narrow one the two words beyond its ends, its words with
     // them, and their sums. Then each thread's, for a wide board the planes
     // of a chunk.
+    // A rule given by its table takes the planes of the rows beyond a band's
+    // ends at any width, and each thread's working words.
     const auto lines = [](std::size_t words) { return (words + 7) / 8 * 8; };
-    const std::size_t bandWords = 8 + lines(stride == 1 ? 2 + 3 * (std::size_t(tallest) + 2) : 6 * std::size_t(stride));
-    const std::size_t threadWords = stride == 1 ? 0 : lines(3 * ChunkPlaneWords(stride));
+    const std::size_t bandWords = 8
+        + lines(stride == 1 && !choices_ ? 2 + 3 * (std::size_t(tallest) + 2) : 6 * std::size_t(stride));
+    const std::size_t threadWords = choices_ ? lines(ChoiceWorkingWords(stride, choices_->Buffers()))
+        : stride == 1                        ? 0
+                                             : lines(3 * ChunkPlaneWords(stride));
     const std::size_t scratchWords = bandWords * std::size_t(bands) + threadWords * std::size_t(threads);
     if (scratch_.size() < scratchWords)
         scratch_.resize(scratchWords);
 
-    const StepJob job{&birth_, &survive_, mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), copy, board.Width(),
+    const StepJob job{&birth_, &survive_, choices_.get(), mode_ == EightCell, wrap_, hash != nullptr, board.Row(0), copy, board.Width(),
                       board.Height(), stride, bands, scratch_.data(), bandWords, threadWords};
     for (int band = 0; band < bands; ++band)
         SaveBandEdges(job, band);

@@ -9,9 +9,16 @@
 #include "engine/boardstate.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class ChoiceProgram;
+// A rule as the next state of a cell for each of its 512 neighbourhoods,
+// as engine/isotropic.h makes it.
+using NeighbourhoodTable = std::bitset<512>;
 
 // Width() x Height() cells, each row Stride() words: bit x % 64 of word
 // y * Stride() + x / 64 is cell (x, y). Bits beyond the width stay 0. A new
@@ -90,6 +97,14 @@ public:
     // (MaxThreads at most).
     BitStepper(const RuleTable &birth, const RuleTable &survive, Neighbourhood mode, bool wrap = false,
                int threads = 0);
+    // A rule of the eight-cell neighbourhood that may tell apart the
+    // arrangements of a cell's neighbours (an isotropic rule, or any rule
+    // of the 3 x 3 square), evaluated as the table's decision diagram
+    // (engine/choices.h). The same boards, counts and hashes as the other
+    // constructor for a table that depends on the count alone, at about
+    // four times its cost; the cost grows with the nodes of the diagram,
+    // to about fifteen times for a rule that tells apart most arrangements.
+    explicit BitStepper(const NeighbourhoodTable &table, bool wrap = false, int threads = 0);
 
     // Replaces `board` by the next generation. Allocates only the first time
     // and when the board grows larger.
@@ -117,6 +132,9 @@ private:
 
     Terms birth_{};
     Terms survive_{};
+    // For a rule given by its table of neighbourhoods, the choices that
+    // compute it; null for a rule of counts.
+    std::shared_ptr<const ChoiceProgram> choices_;
     Neighbourhood mode_;
     bool wrap_;
     int threads_;

@@ -4,7 +4,7 @@
 // model (model/simulation.h) keeps one.
 #pragma once
 
-#include "engine/isotropic.h"
+#include "engine/shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +94,7 @@ struct BoardState {
     RuleTable birth;
     RuleTable survive;
     // Where birth[n] or survive[n] is 0, the arrangements of n live
-    // neighbours that are born or stay all the same (see isotropic.h); all
+    // neighbours that are born or stay all the same (see shapes.h); all
     // zero for a rule of counts alone.
     ShapeSet birthShapes{};
     ShapeSet surviveShapes{};

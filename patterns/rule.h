@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/boardstate.h"
-#include "engine/isotropic.h"
+#include "engine/shapes.h"
 #include "patterns/fileerror.h"
 
 #include <optional>
@@ -16,7 +16,7 @@ struct Rule {
     RuleTable survive{}; // survive[n] = 1: a live cell with n live neighbours stays
     Neighbourhood neighbourhood = EightCell;
     // Where birth[n] or survive[n] is 0, the arrangements of n live
-    // neighbours that are born or stay all the same (engine/isotropic.h);
+    // neighbours that are born or stay all the same (engine/shapes.h);
     // all zero for a rule of counts alone. A count with every arrangement
     // is written as its entry of 1 instead.
     ShapeSet birthShapes{};
