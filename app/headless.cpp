@@ -342,7 +342,12 @@ std::uint32_t AliveCells(const BitBoard &board)
 // first generation of the cycle.
 Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
 {
-    const BitStepper stepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
+    const auto stepperFor = [&]() -> BitStepper {
+        if (HasShapes(rule))
+            return BitStepper(TableOfRule(rule), wrap, options.threads);
+        return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
+    };
+    const BitStepper stepper = stepperFor();
     RepeatSearch repeats(stepper, board.Width(), board.Height());
 
     Outcome outcome;

@@ -141,7 +141,10 @@ const BitStepper &Simulation::stepper()
 {
     const Rule rule = RuleOf(state_);
     if (!stepper_ || rule != stepperRule_ || state_.wrap != stepperWraps_) {
-        stepper_.emplace(rule.birth, rule.survive, rule.neighbourhood, state_.wrap);
+        if (HasShapes(rule))
+            stepper_.emplace(TableOfRule(rule), state_.wrap);
+        else
+            stepper_.emplace(rule.birth, rule.survive, rule.neighbourhood, state_.wrap);
         stepperRule_ = rule;
         stepperWraps_ = state_.wrap;
     }

@@ -1,5 +1,6 @@
 #include "patterns/rule.h"
 
+#include "engine/isotropic.h"
 #include "patterns/messagetext.h"
 #include "patterns/patternfile.h"
 
@@ -185,15 +186,19 @@ bool HasShapes(const Rule &rule)
     return rule.birthShapes != ShapeSet{} || rule.surviveShapes != ShapeSet{};
 }
 
-BoardRule ParseBoardRule(std::string_view text)
+std::bitset<512> TableOfRule(const Rule &rule)
 {
-    BoardRule read = ReadBoardRule(text);
-    if (HasShapes(read.rule))
-        Refuse(Trimmed(text));
-    return read;
+    ShapeSet birth{};
+    ShapeSet survive{};
+    for (int n = 0; n <= 8; ++n) {
+        const std::size_t i = static_cast<std::size_t>(n);
+        birth[i] = rule.birth[i] ? AllShapes(n) : rule.birthShapes[i];
+        survive[i] = rule.survive[i] ? AllShapes(n) : rule.surviveShapes[i];
+    }
+    return TableOf(birth, survive);
 }
 
-BoardRule ReadBoardRule(std::string_view text)
+BoardRule ParseBoardRule(std::string_view text)
 {
     const std::string_view whole = Trimmed(text);
     std::string_view counts = whole;

@@ -7,6 +7,7 @@
 #include "engine/shapes.h"
 #include "patterns/fileerror.h"
 
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,11 +58,12 @@ struct BoardRule {
 // a Klein bottle (":K"), a cross-surface (":C"), a sphere (":S"); any
 // other suffix is not a two-state life-like rule.
 BoardRule ParseBoardRule(std::string_view text);
-// The same, reading letters: until the engine steps rules of arrangements,
-// ParseBoardRule refuses a rule that has any, as not life-like.
-BoardRule ReadBoardRule(std::string_view text);
 // The rule means arrangements of some count, not all of them.
 bool HasShapes(const Rule &rule);
+
+// The rule as the next state of a cell for each of its 512 neighbourhoods
+// (engine/isotropic.h), for the step of a rule of arrangements.
+std::bitset<512> TableOfRule(const Rule &rule);
 
 // ParseBoardRule's rule alone, for callers that keep the board they have.
 Rule ParseRule(std::string_view text);

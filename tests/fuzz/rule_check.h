@@ -20,7 +20,7 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     BoardRule read;
     try {
-        read = ReadBoardRule(text);
+        read = ParseBoardRule(text);
     } catch (const FileError &error) {
         const std::string message = error.what();
         if (message.empty())
@@ -58,7 +58,7 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
     // Written back, the rule and its board read the same.
     const std::string written = read.topology ? RuleText(read.rule, *read.topology) : RuleText(read.rule);
     try {
-        const BoardRule again = ReadBoardRule(written);
+        const BoardRule again = ParseBoardRule(written);
         if (!(again.topology == read.topology))
             return "the rule written reads back with another board";
         // Counts above 4 mean nothing with four neighbours and are not written.
@@ -66,16 +66,6 @@ inline const char *CheckRule(const std::uint8_t *data, std::size_t size)
             return "the rule written reads back as another rule";
     } catch (...) {
         return "the rule written is refused";
-    }
-    // Until the engine steps rules of arrangements, they are refused where
-    // rules are put to use.
-    if (HasShapes(read.rule)) {
-        try {
-            ParseBoardRule(text);
-        } catch (const FileError &) {
-            return nullptr;
-        }
-        return "a rule of arrangements is let through";
     }
     try {
         if (!(ParseRule(text) == read.rule))

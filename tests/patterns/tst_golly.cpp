@@ -52,14 +52,15 @@ Header HeaderOf(const QString &text)
 }
 
 // Birth and survival counts in either notation, eight or four neighbours,
-// and any suffix after a colon.
+// and any suffix after a colon; with eight, a count may name some of its
+// arrangements (Hensel's letters, or "-" and letters).
 bool IsLifeLike(const QString &rule)
 {
     if (rule.isEmpty())
         return true;
+    static const QString counts = "(?:[0-8](?:-?[cekainyqjrtwz]+)?)*";
     static const QRegularExpression eight(
-        R"(^(?:B[0-8]*/S[0-8]*|S[0-8]*/B[0-8]*|B[0-8]*|S[0-8]*|[0-8]*/[0-8]*)(?::.*)?$)",
-        QRegularExpression::CaseInsensitiveOption);
+        QString(R"(^(?:[Bb]%1[/_][Ss]%1|[Ss]%1[/_][Bb]%1|[Bb]%1|[Ss]%1|%1[/_]%1)(?::.*)?$)").arg(counts));
     static const QRegularExpression four(
         R"(^(?:B[0-4]*/S[0-4]*|S[0-4]*/B[0-4]*|B[0-4]*|S[0-4]*|[0-4]*/[0-4]*)V(?::.*)?$)",
         QRegularExpression::CaseInsensitiveOption);

@@ -124,8 +124,6 @@ void TestRule::refuses_data()
     QTest::newRow("Generations, B/S/C") << QByteArray("B2/S/3") << foreign("B2/S/3");
     QTest::newRow("Generations, bare") << QByteArray("23/3/3") << foreign("23/3/3");
     QTest::newRow("hexagonal") << QByteArray("B2/S34H") << foreign("B2/S34H");
-    QTest::newRow("non-totalistic") << QByteArray("B2a/S12") << foreign("B2a/S12");
-    QTest::newRow("non-totalistic with minus") << QByteArray("B2-a/S12") << foreign("B2-a/S12");
     QTest::newRow("bounded grid of letters") << QByteArray("B3/S23:Pab") << foreign("B3/S23:Pab");
     QTest::newRow("empty suffix") << QByteArray("B3/S23:") << foreign("B3/S23:");
     QTest::newRow("count 9") << QByteArray("B9/S23") << foreign("B9/S23");
@@ -174,11 +172,11 @@ void TestRule::readsArrangements()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, canonical);
-    const BoardRule read = ReadBoardRule(std::string_view(text.constData(), std::size_t(text.size())));
+    const BoardRule read = ParseBoardRule(std::string_view(text.constData(), std::size_t(text.size())));
     const std::string written = read.topology ? RuleText(read.rule, *read.topology) : RuleText(read.rule);
     QCOMPARE(QString::fromStdString(written), canonical);
     // What is written reads back as the same rule.
-    QVERIFY(ReadBoardRule(written) == read);
+    QVERIFY(ParseBoardRule(written) == read);
     QCOMPARE(HasShapes(read.rule), canonical.contains(QRegularExpression("[a-z]")));
 }
 
