@@ -12,7 +12,9 @@
 // open on that board, with the same live cells as bgolly's rewrite, where
 // its box is centred, and with bgolly's rule; the others must be refused for
 // the right reason.
+#include "engine/bitboard.h"
 #include "patterns/formats.h"
+#include "patterns/rule.h"
 #include "rlecells.h"
 
 #include <QProcess>
@@ -214,6 +216,7 @@ class TestGolly : public QObject {
 private slots:
     void opensCollection_data();
     void opensCollection();
+    void runsArrangementRules();
 
 private:
     QTemporaryDir dir_;
@@ -228,6 +231,61 @@ void TestGolly::opensCollection_data()
     // Every two-state pattern up to 4096 a side, on a board that holds it;
     // HashLife/ for its Macrocell files.
     QTest::newRow("boards that fit") << QStringList{"Life", "Life-Like", "HashLife"} << true;
+}
+
+// Every pattern of golly's Non-Totalistic folder that fits the largest
+// board, with room around it for what it sends out, runs as bgolly runs it:
+// the same live cells after a few dozen generations of its rule.
+void TestGolly::runsArrangementRules()
+{
+    const QString folder = Collection + "/Non-Totalistic";
+    if (!QFileInfo(folder).isDir())
+        QSKIP("golly's pattern collection is not installed (/usr/share/golly/Patterns)");
+    QVERIFY(QFileInfo(Bgolly).isExecutable());
+    constexpr int Generations = 40;
+    const QString output = dir_.filePath("run.rle");
+    QDirIterator walk(folder, {"*.rle"}, QDir::Files, QDirIterator::Subdirectories);
+    int ran = 0;
+    QStringList faults;
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QByteArray bytes = file.readAll();
+        const Header header = HeaderOf(QString::fromLatin1(bytes));
+        // Light travels a cell a generation: a margin of that much each way
+        // keeps the bounded board's edges out of the run.
+        const qint64 width = header.width + 2 * (Generations + 2);
+        const qint64 height = header.height + 2 * (Generations + 2);
+        if (width > MaxBoardSide || height > MaxBoardSide)
+            continue;
+        Pattern pattern;
+        try {
+            pattern = DecodePattern(std::string_view(bytes.constData(), std::size_t(bytes.size())), "p.rle",
+                                    Placement{int(width), int(height), false});
+        } catch (const FileError &error) {
+            faults << path + ": " + QString::fromUtf8(error.what());
+            continue;
+        }
+        QVERIFY2(pattern.rule && HasShapes(*pattern.rule), qPrintable(path));
+        const BitStepper stepper(TableOfRule(*pattern.rule));
+        BitBoard board = ToBits(pattern.grid);
+        for (int i = 0; i < Generations; ++i)
+            stepper.Step(board);
+
+        QFile::remove(output);
+        QProcess bgolly;
+        bgolly.start(Bgolly, {"-q", "-q", "-a", "QuickLife", "-m", QString::number(Generations), "-o", output, path});
+        QVERIFY2(bgolly.waitForFinished(120000) && bgolly.exitCode() == 0, qPrintable(path));
+        QFile theirs(output);
+        QVERIFY2(theirs.open(QIODevice::ReadOnly), qPrintable(path));
+        if (Normalised(LiveCells(FromBits(board))) != Normalised(RleCells(theirs.readAll())))
+            faults << path + ": other live cells than bgolly's after " + QString::number(Generations) + " generations";
+        ++ran;
+    }
+    qInfo("%d patterns run", ran);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QVERIFY(ran >= 10);
 }
 
 // Each file opens as its box and rule say, with bgolly's cells and rule at
