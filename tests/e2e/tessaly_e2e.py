@@ -1162,6 +1162,49 @@ class Scenarios(Session):
         self.key("ctrl+z")
         self.expect_board({(30, 30)})
 
+    def test_set_rule_with_letters(self):
+        """Game → "Set rule..." (Shift+Ctrl+R) takes a rule in Hensel's
+        letters; the board then steps as bgolly steps it under that rule on
+        the same bounded board."""
+        if not shutil.which("bgolly"):
+            self.fail("bgolly is not installed")
+        start = {(20, 20), (21, 20), (22, 21), (20, 22), (24, 24), (25, 25), (30, 30), (31, 30), (31, 31)}
+        self.start()
+        self.draw(start)
+        before = self.program_windows()
+        self.key("shift+ctrl+r")
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.type("B2-a/S12")  # replaces the rule in force, which is selected
+        self.key("Return")
+        self.wait_until_closed(dialog, "the dialog")
+        self.focus(self.window)
+        generations_run = 6
+        # A step waits for the timer's next tick (200 ms).
+        for _ in range(generations_run):
+            self.key("Return")
+            time.sleep(0.4)
+
+        rows = []
+        for y in range(SIZE):
+            rows.append("".join("o" if (x, y) in start else "b" for x in range(SIZE)))
+        with open(self.path("start.rle"), "w") as file:
+            file.write(f"x = {SIZE}, y = {SIZE}, rule = B2-a/S12:P{SIZE},{SIZE}\n" + "$".join(rows) + "!\n")
+        run("bgolly", "-q", "-q", "-a", "QuickLife", "-m", str(generations_run), "-o", self.path("after.rle"),
+            self.path("start.rle"))
+        with open(self.path("after.rle")) as file:
+            theirs = rle_cells(file.read())[0]
+
+        def from_corner(cells):
+            left, top = min(x for x, _ in cells), min(y for _, y in cells)
+            return {(x - left, y - top) for x, y in cells}
+
+        # bgolly writes the box of the live cells: the shapes are compared.
+        self.assertNotEqual(from_corner(theirs), from_corner(generations(start, GAME_OF_LIFE, generations_run)[-1]),
+                            "the rule makes a difference")
+        shown = self.settled_board()
+        self.assertEqual(from_corner(shown), from_corner(theirs))
+
     # -- compressed files and the recent files
 
     def test_gzip_pattern(self):

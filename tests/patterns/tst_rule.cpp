@@ -1,3 +1,4 @@
+#include "engine/presets.h"
 #include "patterns/rule.h"
 
 #include <QRegularExpression>
@@ -60,6 +61,7 @@ private slots:
     void refuses();
     void readsArrangements_data();
     void readsArrangements();
+    void presetsStayCounts();
     void refusesArrangements_data();
     void refusesArrangements();
     void writes_data();
@@ -178,6 +180,22 @@ void TestRule::readsArrangements()
     // What is written reads back as the same rule.
     QVERIFY(ParseBoardRule(written) == read);
     QCOMPARE(HasShapes(read.rule), canonical.contains(QRegularExpression("[a-z]")));
+}
+
+// Every built-in rule reads and writes as counts alone, as before letters
+// were read.
+void TestRule::presetsStayCounts()
+{
+    const QStringList written = {"B3/S23", "B36/S23", "B3678/S34678", "B35678/S5678", "B1357/S1357",
+                                 "B2/S",   "B234/S", "B3/S12345", "B3/S1234", "B45678/S2345", "B368/S245"};
+    for (const Preset &preset : PresetTable) {
+        const Rule rule{preset.birth, preset.survive, EightCell};
+        const std::string text = RuleText(rule);
+        QVERIFY2(text.find_first_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos, text.c_str());
+        QVERIFY(ParseRule(text) == rule);
+    }
+    for (const QString &text : written)
+        QCOMPARE(QString::fromStdString(RuleText(ParseRule(text.toStdString()))), text);
 }
 
 void TestRule::refusesArrangements_data()
