@@ -155,7 +155,12 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
             break;
         }
         BitBoard bits = ToBits(HalfFullBoard(soup.side, soup.side));
-        const BitStepper stepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood, false, 1);
+        const auto stepperFor = [&]() -> BitStepper {
+            if (HasShapes(soup.rule))
+                return BitStepper(TableOfRule(soup.rule), false, 1);
+            return BitStepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood, false, 1);
+        };
+        const BitStepper stepper = stepperFor();
         for (int i = 0; i < soup.generations; ++i)
             stepper.Step(bits);
         const auto expected = LiveCellsFromCorner(FromBits(bits));
@@ -191,7 +196,7 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
 
 // Only where bgolly is installed (Debian's golly package). The goals: at
 // least 30 times bgolly's generations per second at 60 x 60, 50 on the
-// large boards.
+// large boards, 5 for rules of arrangements.
 const bool registered = [] {
     if (std::system("command -v bgolly >/dev/null 2>&1") != 0)
         return false;
@@ -201,6 +206,9 @@ const bool registered = [] {
         {"Life/1024", {Life, 1024, 2000}},
         {"Seeds/4096", {Seeds, 4096, 1000}},
         {"Life/4096", {Life, 4096, 1000}},
+        // Rules of arrangements (the goal: 5 times bgolly at 1024 x 1024).
+        {"B2-a_S12/1024", {ParseRule("B2-a/S12"), 1024, 2000}},
+        {"B3_S2-i34q/1024", {ParseRule("B3/S2-i34q"), 1024, 2000}},
     };
     for (const auto &[name, soup] : cases)
         benchmark::RegisterBenchmark((std::string("BM_HeadlessAgainstBgolly/") + name).c_str(),

@@ -315,7 +315,12 @@ std::string CountsText(const RuleTable &table, const ShapeSet &shapes, int highe
         std::sort(meant.begin(), meant.end());
         std::sort(left.begin(), left.end());
         text += static_cast<char>('0' + n);
-        text += left.size() + 1 < meant.size() ? "-" + left : meant;
+        if (left.size() + 1 < meant.size()) {
+            text += '-';
+            text += left;
+        } else {
+            text += meant;
+        }
     }
     return text;
 }
@@ -325,8 +330,12 @@ std::string CountsText(const RuleTable &table, const ShapeSet &shapes, int highe
 std::string RuleText(const Rule &rule)
 {
     const int highest = rule.neighbourhood == FourCell ? 4 : 8;
-    std::string text = "B" + CountsText(rule.birth, rule.birthShapes, highest);
-    text += "/S" + CountsText(rule.survive, rule.surviveShapes, highest);
+    // Appended piece by piece: GCC 12 warns wrongly about a string added
+    // to the end of a literal.
+    std::string text = "B";
+    text += CountsText(rule.birth, rule.birthShapes, highest);
+    text += "/S";
+    text += CountsText(rule.survive, rule.surviveShapes, highest);
     if (rule.neighbourhood == FourCell)
         text += 'V';
     return text;
