@@ -28,6 +28,8 @@ SetRuleDialog::SetRuleDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(messageLabel);
     layout->addWidget(buttons);
+    // The dialog grows with the message, so that it shows whole.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SetRuleDialog::check()

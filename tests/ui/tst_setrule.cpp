@@ -7,6 +7,7 @@
 #include "ui/session.h"
 #include "ui/setruledialog.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QtTest>
 
@@ -45,23 +46,36 @@ void TestSetRule::typedRules()
     Program program;
     QVERIFY(Program::ShowActive());
     const int edits = Model().undoStack()->count();
+    // What the dialog shows, read while it is open and checked once it has
+    // closed, so that a fault cannot leave it open.
     bool seen = false;
+    QString shownText, selected, shownMessage;
+    bool okEnabled = false, whole = false;
     QTimer::singleShot(0, [&] {
         SetRuleDialog *dialog = CurrentSession().setRuleDialog.get();
-        QVERIFY(dialog && dialog->isVisible());
-        QCOMPARE(dialog->ruleEdit->text(), QString("B3/S23"));
-        QCOMPARE(dialog->ruleEdit->selectedText(), QString("B3/S23"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        seen = true;
+        shownText = dialog->ruleEdit->text();
+        selected = dialog->ruleEdit->selectedText();
         QTest::keyClick(dialog->ruleEdit, Qt::Key_Delete);
         QTest::keyClicks(dialog->ruleEdit, typed);
-        QCOMPARE(dialog->messageLabel->text(), message);
-        QCOMPARE(dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled(), message.isEmpty());
+        shownMessage = dialog->messageLabel->text();
+        okEnabled = dialog->buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        // The message shows whole: the dialog grows to hold it.
+        dialog->layout()->activate();
+        whole = dialog->messageLabel->height() >= dialog->messageLabel->heightForWidth(dialog->messageLabel->width());
         QTest::keyClick(dialog->ruleEdit, Qt::Key_Return);
         if (dialog->isVisible())
             dialog->reject();
-        seen = true;
     });
     QTest::keyClick(Window(), Qt::Key_R, Qt::ShiftModifier | Qt::ControlModifier);
     QVERIFY(seen);
+    QCOMPARE(shownText, QString("B3/S23"));
+    QCOMPARE(selected, QString("B3/S23"));
+    QCOMPARE(shownMessage, message);
+    QCOMPARE(okEnabled, message.isEmpty());
+    QVERIFY(whole);
     QCOMPARE(Window()->ruleList->toolTip(), tooltip);
     QCOMPARE(Model().topology(), (Topology{60, 60, false}));
     QCOMPARE(Model().undoStack()->count(), edits + (message.isEmpty() ? 1 : 0));
