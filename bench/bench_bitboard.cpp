@@ -10,6 +10,7 @@
 #include "engine/boardstate.h"
 #include "engine/history.h"
 #include "engine/isotropic.h"
+#include "tests/support/bgollycells.h"
 
 #include <benchmark/benchmark.h>
 
@@ -252,64 +253,6 @@ std::string IsotropicSoupRle(const IsotropicRule &rule, int side, bool wrap)
     return text;
 }
 
-// The live cells of a board, from the corner of the box that holds them,
-// in rows: bgolly writes that box alone.
-using Cells = std::vector<std::pair<int, int>>;
-Cells FromCorner(Cells cells)
-{
-    int left = INT_MAX, top = INT_MAX;
-    for (const auto &[x, y] : cells) {
-        left = std::min(left, x);
-        top = std::min(top, y);
-    }
-    for (auto &[x, y] : cells) {
-        x -= left;
-        y -= top;
-    }
-    std::sort(cells.begin(), cells.end());
-    return cells;
-}
-
-Cells LiveCells(const BitBoard &board)
-{
-    Cells cells;
-    for (int y = 0; y < board.Height(); ++y)
-        for (int x = 0; x < board.Width(); ++x)
-            if (board.Get(x, y))
-                cells.emplace_back(x, y);
-    return FromCorner(cells);
-}
-
-// The live cells of the run-length file bgolly wrote (runs of 'b', 'o'
-// and '$', no other states).
-Cells LiveCells(const std::string &path)
-{
-    std::ifstream file(path);
-    std::string line, body;
-    while (std::getline(file, line))
-        if (!line.empty() && line[0] != '#' && line[0] != 'x')
-            body += line;
-    Cells cells;
-    int x = 0, y = 0, run = 0;
-    for (char c : body) {
-        if (c >= '0' && c <= '9') {
-            run = run * 10 + (c - '0');
-            continue;
-        }
-        const int count = std::max(run, 1);
-        run = 0;
-        if (c == 'o')
-            for (int i = 0; i < count; ++i)
-                cells.emplace_back(x + i, y);
-        if (c == 'b' || c == 'o')
-            x += count;
-        else if (c == '$')
-            y += count, x = 0;
-        else if (c == '!')
-            break;
-    }
-    return FromCorner(cells);
-}
 
 // An isotropic rule (first argument) on a 1024 x 1024 soup, bounded or a
 // torus (second), for 2000 generations: bgolly's QuickLife, its start-up
@@ -363,7 +306,7 @@ void BM_BgollyIsotropic(benchmark::State &state)
             state.SkipWithError("bgolly failed");
             break;
         }
-        if (LiveCells(last) != LiveCells(board)) {
+        if (LiveCellsOfFile(last) != LiveCells(board)) {
             state.SkipWithError("bgolly ends on another board");
             break;
         }

@@ -275,6 +275,27 @@ constexpr std::size_t ChunkWords = 1024;
 inline int ChunkRows(int stride) { return std::max(1, int(ChunkWords / std::size_t(stride))); }
 inline std::size_t ChunkPlaneWords(int stride) { return (std::size_t(ChunkRows(stride)) + 2) * std::size_t(stride); }
 
+// After a chunk's rows of `words` words were stepped: the cells past the
+// width (dead before the step) cleared, and taken back out of the counts
+// and the hash.
+template <bool Hashing>
+TESSALY_INLINE void ClearPastWidth(std::uint64_t *cells, int rows, std::size_t words, std::uint64_t lastMask,
+                                   std::uint64_t place, std::uint64_t &born, std::uint64_t &live,
+                                   std::uint64_t &hash)
+{
+    if (lastMask == AllOnes)
+        return;
+    for (int r = 0; r < rows; ++r) {
+        const std::size_t k = std::size_t(r) * words + words - 1;
+        const std::uint64_t beyond = cells[k] & ~lastMask;
+        born -= std::uint64_t(std::popcount(beyond));
+        live -= std::uint64_t(std::popcount(beyond));
+        if constexpr (Hashing)
+            hash += WordHash(cells[k] & lastMask, place + k) - WordHash(cells[k], place + k);
+        cells[k] &= lastMask;
+    }
+}
+
 // The rows [first, last) of a board more than one word wide, stepped in
 // place, a chunk of rows at a time: the planes of the chunk's rows and of
 // the rows around them (RowPlanes) are made first, from the cells as they
@@ -352,18 +373,7 @@ TESSALY_INLINE void StepWideBand(const Terms &birthTerms, const Terms &survivalT
                 hash += WordHash(next, place + k);
             cells[k] = next;
         }
-        // Cells past the width (dead before the step) cleared, and taken
-        // back out of the counts and the hash.
-        if (lastMask != AllOnes)
-            for (int r = 0; r < rows; ++r) {
-                const std::size_t k = std::size_t(r) * words + words - 1;
-                const std::uint64_t beyond = cells[k] & ~lastMask;
-                born -= std::uint64_t(std::popcount(beyond));
-                live -= std::uint64_t(std::popcount(beyond));
-                if constexpr (Hashing)
-                    hash += WordHash(cells[k] & lastMask, place + k) - WordHash(cells[k], place + k);
-                cells[k] &= lastMask;
-            }
+        ClearPastWidth<Hashing>(cells, rows, words, lastMask, place, born, live, hash);
         if (copy)
             std::copy(out, out + count, copy + place);
     }
@@ -707,18 +717,7 @@ TESSALY_INLINE void StepChoiceBand(const ChoiceProgram &program, std::uint64_t *
                 hash += WordHash(now, place + k);
             cells[k] = now;
         }
-        // Cells past the width (dead before the step) cleared, and taken
-        // back out of the counts and the hash.
-        if (lastMask != AllOnes)
-            for (int r = 0; r < rows; ++r) {
-                const std::size_t k = std::size_t(r) * words + words - 1;
-                const std::uint64_t beyond = cells[k] & ~lastMask;
-                born -= std::uint64_t(std::popcount(beyond));
-                live -= std::uint64_t(std::popcount(beyond));
-                if constexpr (Hashing)
-                    hash += WordHash(cells[k] & lastMask, place + k) - WordHash(cells[k], place + k);
-                cells[k] &= lastMask;
-            }
+        ClearPastWidth<Hashing>(cells, rows, words, lastMask, place, born, live, hash);
         if (copy)
             std::copy(out, out + count, copy + place);
     }

@@ -2,6 +2,7 @@
 #include "engine/boardstate.h"
 #include "engine/choices.h"
 #include "engine/isotropic.h"
+#include "support/bgollycells.h"
 #include "engine/random.h"
 #include "support/referencestep.h"
 
@@ -71,65 +72,6 @@ Grid RandomGrid(int width, int height, std::uint32_t percent, RandomSource &rand
     return grid;
 }
 
-// The live cells of a board, from the corner of the box that holds them:
-// bgolly writes that box alone.
-using Cells = std::vector<std::pair<int, int>>;
-Cells FromCorner(Cells cells)
-{
-    int left = INT_MAX, top = INT_MAX;
-    for (const auto &[x, y] : cells) {
-        left = std::min(left, x);
-        top = std::min(top, y);
-    }
-    for (auto &[x, y] : cells) {
-        x -= left;
-        y -= top;
-    }
-    std::sort(cells.begin(), cells.end());
-    return cells;
-}
-
-Cells LiveCells(const BitBoard &board)
-{
-    Cells cells;
-    for (int y = 0; y < board.Height(); ++y)
-        for (int x = 0; x < board.Width(); ++x)
-            if (board.Get(x, y))
-                cells.emplace_back(x, y);
-    return FromCorner(cells);
-}
-
-// The live cells of a run-length file of two states.
-Cells LiveCells(const QString &path)
-{
-    std::ifstream file(path.toStdString());
-    std::string line, body;
-    while (std::getline(file, line))
-        if (!line.empty() && line[0] != '#' && line[0] != 'x')
-            body += line;
-    Cells cells;
-    int x = 0, y = 0, run = 0;
-    for (char c : body) {
-        if (c >= '0' && c <= '9') {
-            run = run * 10 + (c - '0');
-            continue;
-        }
-        const int count = std::max(run, 1);
-        run = 0;
-        if (c == 'o')
-            for (int i = 0; i < count; ++i)
-                cells.emplace_back(x + i, y);
-        if (c == 'b' || c == 'o') {
-            x += count;
-        } else if (c == '$') {
-            y += count;
-            x = 0;
-        } else if (c == '!') {
-            break;
-        }
-    }
-    return FromCorner(cells);
-}
 
 } // namespace
 
@@ -523,7 +465,7 @@ void TestIsotropic::matchesBgolly()
         run.start(bgolly, {"-q", "-q", "-a", "QuickLife", "-m", QString::number(generations), "-o", last, start});
         QVERIFY(run.waitForFinished(-1));
         QCOMPARE(run.exitCode(), 0);
-        QVERIFY2(LiveCells(last) == LiveCells(board), qPrintable(QString("generation %1").arg(generations)));
+        QVERIFY2(LiveCellsOfFile(last.toStdString()) == LiveCells(board), qPrintable(QString("generation %1").arg(generations)));
     }
 }
 
