@@ -250,23 +250,17 @@ BoardRule ParseBoardRule(std::string_view text)
         Refuse(whole);
     }
 
-    const char highest = rule.neighbourhood == FourCell ? '4' : '8';
-    char largest = 0;
     const bool fourCell = rule.neighbourhood == FourCell;
     if (birth)
         ReadCounts(whole, birth->digits, fourCell, rule.birth, rule.birthShapes);
     if (survive)
         ReadCounts(whole, survive->digits, fourCell, rule.survive, rule.surviveShapes);
-    for (const Part *part : {birth, survive}) {
-        if (part) {
-            for (const char c : part->digits)
-                if (c >= '0' && c <= '8')
-                    largest = std::max(largest, c);
+    // Four neighbours take no letters, so the tables hold every count read.
+    for (std::size_t n = 8; fourCell && n > 4; --n) {
+        if (rule.birth[n] || rule.survive[n]) {
+            throw FileError("The rule \"" + messagetext::Shown(whole) + "\" counts " + std::to_string(n)
+                            + " live neighbours, but the four-cell neighbourhood has only 4.");
         }
-    }
-    if (largest > highest) {
-        throw FileError("The rule \"" + messagetext::Shown(whole) + "\" counts " + largest
-                        + " live neighbours, but the four-cell neighbourhood has only 4.");
     }
     // The counts first: a rule that is not life-like is refused as such,
     // whatever its suffix.
