@@ -1,7 +1,9 @@
 #include "app/headless.h"
 
 #include "engine/bitboard.h"
+#include "engine/apgcode.h"
 #include "engine/boardstate.h"
+#include "engine/motion.h"
 #include "engine/repeats.h"
 #include "engine/series.h"
 #include "patterns/fileerror.h"
@@ -24,7 +26,8 @@ namespace {
 
 constexpr std::string_view Synopsis =
     "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
-    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--threads N]\n"
+    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--identify]\n"
+    "                          [--threads N]\n"
     "                          PATTERN\n";
 
 constexpr std::string_view Details =
@@ -50,6 +53,12 @@ constexpr std::string_view Details =
     "                    and bounded), else the program's own format (60 x 60\n"
     "                    boards only)\n"
     "  --stop-on-repeat  end at the first board seen before\n"
+    "  --identify        end when the pattern is known as a still life, an\n"
+    "                    oscillator or a spaceship, and print a second line:\n"
+    "                    its apgcode (after the rule unless it is B3/S23), its\n"
+    "                    class, period and speed (\"xq4_153 spaceship period 4\n"
+    "                    moving (1, 1): c/4 diagonal\", \"xs4_33 still life\"),\n"
+    "                    else \"unidentified after N generations\"\n"
     "  --threads N       how many threads compute a board of 256 x 256 cells or\n"
     "                    more (1 to 256; default: one for each core)\n";
 
@@ -81,6 +90,7 @@ struct Options {
     std::optional<std::string> csv;
     std::optional<std::string> output;
     bool stopOnRepeat = false;
+    bool identify = false;
     int threads = 0; // 0: one for each core
     bool help = false;
     std::string pattern;
@@ -97,6 +107,7 @@ enum OptionCode : int {
     CsvCode,
     OutputCode,
     StopOnRepeatCode,
+    IdentifyCode,
     ThreadsCode,
     HelpCode,
 };
@@ -110,6 +121,7 @@ const option LongOptions[] = {
     {"csv", required_argument, nullptr, CsvCode},
     {"output", required_argument, nullptr, OutputCode},
     {"stop-on-repeat", no_argument, nullptr, StopOnRepeatCode},
+    {"identify", no_argument, nullptr, IdentifyCode},
     {"threads", required_argument, nullptr, ThreadsCode},
     {"help", no_argument, nullptr, HelpCode},
     {nullptr, 0, nullptr, 0},
@@ -248,6 +260,9 @@ Options ParseOptions(int argc, char **argv)
         case StopOnRepeatCode:
             options.stopOnRepeat = true;
             break;
+        case IdentifyCode:
+            options.identify = true;
+            break;
         case ThreadsCode:
             options.threads = ThreadsFrom(optarg);
             break;
@@ -325,7 +340,15 @@ struct Outcome {
     std::uint32_t alive = 0;
     int period = 0;               // 0: none found
     std::uint64_t periodFrom = 0; // the first generation of the cycle
+    Identity identity;            // with --identify
 };
+
+BitStepper StepperFor(const Rule &rule, bool wrap, int threads)
+{
+    if (HasShapes(rule))
+        return BitStepper(TableOfRule(rule), wrap, threads);
+    return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, threads);
+}
 
 std::uint32_t AliveCells(const BitBoard &board)
 {
@@ -342,19 +365,19 @@ std::uint32_t AliveCells(const BitBoard &board)
 // first generation of the cycle.
 Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
 {
-    const auto stepperFor = [&]() -> BitStepper {
-        if (HasShapes(rule))
-            return BitStepper(TableOfRule(rule), wrap, options.threads);
-        return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
-    };
-    const BitStepper stepper = stepperFor();
+    const BitStepper stepper = StepperFor(rule, wrap, options.threads);
     RepeatSearch repeats(stepper, board.Width(), board.Height());
+    std::optional<MotionSearch> motions;
+    if (options.identify)
+        motions.emplace(board.Width(), board.Height(), wrap);
 
     Outcome outcome;
     outcome.alive = AliveCells(board);
     if (csv)
         csv->Row(0, outcome.alive, 0, 0);
     repeats.Record(board, HashOf(board));
+    if (motions)
+        motions->Record(board);
     while (outcome.generations < options.generations) {
         // Until a period is found, the step hashes the board for the search.
         std::uint64_t hash = 0;
@@ -371,8 +394,45 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
                     break;
             }
         }
+        if (motions) {
+            outcome.identity = IdentityOf(outcome.period, motions->Record(board));
+            if (outcome.identity.kind != PatternClass::Unknown)
+                break;
+        }
     }
     return outcome;
+}
+
+// The second line of --identify. The phases of the pattern are the board
+// and the boards after it, up to its period.
+std::string IdentityLine(const Outcome &outcome, BitBoard board, const Rule &rule, bool wrap, int threads)
+{
+    const Identity &identity = outcome.identity;
+    if (identity.kind == PatternClass::Unknown)
+        return "unidentified after " + std::to_string(outcome.generations) + " generations\n";
+    if (outcome.alive == 0)
+        return "no live cells after " + std::to_string(outcome.generations) + " generations\n";
+    const BitStepper stepper = StepperFor(rule, wrap, threads);
+    std::vector<CellList> phases{FramedCells(board, wrap)};
+    for (int i = 1; i < identity.period; ++i) {
+        stepper.Step(board);
+        phases.push_back(FramedCells(board, wrap));
+    }
+    std::string line;
+    const std::string ruleText = RuleText(rule);
+    if (ruleText != "B3/S23")
+        line = ruleText + " ";
+    line += ApgCode(identity, phases);
+    switch (identity.kind) {
+    case PatternClass::StillLife:
+        return line + " still life\n";
+    case PatternClass::Oscillator:
+        return line + " oscillator period " + std::to_string(identity.period) + "\n";
+    default:
+        return line + " spaceship period " + std::to_string(identity.period) + " moving ("
+            + std::to_string(identity.dx) + ", " + std::to_string(identity.dy)
+            + "): " + SpeedText(identity.dx, identity.dy, identity.period) + "\n";
+    }
 }
 
 std::string Summary(const Outcome &outcome)
@@ -425,6 +485,7 @@ int Execute(const Options &options, std::ostream &out)
 
     BitBoard board = ToBits(pattern.grid);
     const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr);
+    const std::string identityLine = options.identify ? IdentityLine(outcome, board, rule, wrap, options.threads) : "";
 
     if (csvToStream)
         csv->Flush();
@@ -437,7 +498,7 @@ int Execute(const Options &options, std::ostream &out)
     }
 
     errno = 0;
-    out << Summary(outcome);
+    out << Summary(outcome) << identityLine;
     out.flush();
     CheckStream(out);
     return 0;

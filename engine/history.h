@@ -69,6 +69,9 @@ public:
 
     // The number of boards remembered, 0..Limit().
     int Size() const;
+    // The words of the board recorded `back` generations before the newest
+    // (0: the newest), as NextBoard() holds them; back < Size().
+    const std::uint64_t *Recorded(int back) const { return BoardAt(Slot(end_ - 1 - std::uint64_t(back))); }
 
     // A board older than the newest is remembered.
     bool CanStepBack() const;

@@ -46,6 +46,41 @@ int Simulation::period() const
     return history_ ? history_->Period() : 0;
 }
 
+Identity Simulation::identity() const
+{
+    return identity_;
+}
+
+void Simulation::identityUpdated()
+{
+    Identity now;
+    if (state_.statistics.alive != 0 && history_ && motions_)
+        now = IdentityOf(history_->Period(), motions_->Newest());
+    if (now != identity_)
+        code_.reset();
+    identity_ = now;
+}
+
+QString Simulation::patternCode() const
+{
+    if (identity_.kind == PatternClass::Unknown)
+        return {};
+    if (!code_) {
+        // The pattern's phases are the newest boards, one period of them.
+        const int width = state_.current.Width();
+        const int height = state_.current.Height();
+        BitBoard board(width, height);
+        std::vector<CellList> phases;
+        for (int back = 0; back < identity_.period; ++back) {
+            const std::uint64_t *words = history_->Recorded(back);
+            std::copy(words, words + BitBoard::WordsFor(width, height), board.Row(0));
+            phases.push_back(FramedCells(board, state_.wrap));
+        }
+        code_ = QString::fromStdString(ApgCode(identity_, phases));
+    }
+    return *code_;
+}
+
 bool Simulation::canStepBack() const
 {
     return history_ && history_->CanStepBack();
@@ -85,6 +120,10 @@ StepOutcome Simulation::stepSilently()
     const int height = state_.current.Height();
     if (!history_ || !history_->Holds(width, height))
         history_ = std::make_unique<GenerationHistory>(width, height);
+    if (!motions_ || !motions_->Holds(width, height, state_.wrap)) {
+        motions_ = std::make_unique<MotionSearch>(width, height, state_.wrap);
+        history_->Clear();
+    }
     // The bits hold the board already when nothing but generations changed
     // it since the last one.
     if (bits_.Width() != width || bits_.Height() != height) {
@@ -97,9 +136,13 @@ StepOutcome Simulation::stepSilently()
     }
     // The board a generation starts from, the first time since the boards
     // were last forgotten.
-    if (history_->Size() == 0)
+    if (history_->Size() == 0) {
         history_->Record(bits_, state_.statistics);
+        motions_->Clear();
+        motions_->Record(bits_);
+    }
     const int periodBefore = history_->Period();
+    const Identity identityBefore = identity_;
     // The step writes the new board into the history as well, with its hash.
     std::uint64_t hash = 0;
     const StepCounts counts = stepper().Step(bits_, hash, history_->NextBoard());
@@ -107,6 +150,8 @@ StepOutcome Simulation::stepSilently()
     CountGeneration(state_.statistics, counts.births, counts.deaths, counts.alive,
                     static_cast<std::uint32_t>(state_.current.size()));
     history_->RecordWritten(state_.statistics, hash);
+    motions_->Record(bits_);
+    identityUpdated();
     seriesMoved_ = series_.Follow(state_.statistics) || seriesMoved_;
 
     const Statistics &s = state_.statistics;
@@ -116,6 +161,8 @@ StepOutcome Simulation::stepSilently()
     outcome.empty = s.alive == 0;
     if (period >= 2 && period != periodBefore)
         outcome.newPeriod = period;
+    if (identity_.kind == PatternClass::Spaceship && identity_ != identityBefore)
+        outcome.newMotion = {identity_.period, identity_.dx, identity_.dy};
     return outcome;
 }
 
@@ -157,6 +204,8 @@ bool Simulation::stepBack()
     catchUp();
     if (!history_ || !history_->StepBack(state_.current, state_.statistics))
         return false;
+    motions_->ForgetNewest();
+    identityUpdated();
     emit boardChanged();
     statisticsUpdated();
     return true;
@@ -380,6 +429,9 @@ void Simulation::forgetGenerations()
 {
     if (history_)
         history_->Clear();
+    if (motions_)
+        motions_->Clear();
+    identityUpdated();
 }
 
 void Simulation::setLoadedName(const QString &name)

@@ -8,7 +8,9 @@
 
 #include "engine/bitboard.h"
 #include "engine/boardstate.h"
+#include "engine/apgcode.h"
 #include "engine/history.h"
+#include "engine/motion.h"
 #include "engine/random.h"
 #include "engine/series.h"
 #include "engine/stroke.h"
@@ -30,6 +32,9 @@ struct StepOutcome {
     bool unchanged = false; // no cell changed
     bool empty = false;     // no cell is alive
     int newPeriod = 0;      // a period of 2 or more found by this generation, else 0
+    // A spaceship found by this generation: it moves by (dx, dy) every
+    // `period` generations (period 0: none).
+    Motion newMotion;
 };
 
 // The index in PresetTable of the built-in rule with the counts of `rule`,
@@ -66,6 +71,13 @@ public:
     // The period of the board shown (see GenerationHistory::Period), 0 when
     // no repeat is known.
     int period() const;
+    // What the board shown is: still life, oscillator or spaceship, found
+    // among the generations remembered (from how the board repeats, in the
+    // same place or moved); unknown on an empty board.
+    Identity identity() const;
+    // Its apgcode ("xq4_153"), empty while the class is unknown. Worked out
+    // once for each pattern found, when first asked for.
+    QString patternCode() const;
     bool canStepBack() const;
     // The population since the run's start pattern.
     const PopulationSeries &series() const { return series_; }
@@ -206,6 +218,8 @@ private:
     void cellsEdited();
     void clearBoard();
     void forgetGenerations();
+    // After the generations remembered changed: the identity follows them.
+    void identityUpdated();
     void placePattern(const Pattern &pattern, const QString &name);
     void setLoadedName(const QString &name);
     void setSelection(const std::optional<CellRect> &selection);
@@ -226,6 +240,12 @@ private:
     // The latest generations, for their period and to step back; made by the
     // first generation computed.
     std::unique_ptr<GenerationHistory> history_;
+    // The same generations' frames, to find patterns that move.
+    std::unique_ptr<MotionSearch> motions_;
+    // The identity of the board shown when the generations last changed,
+    // and the apgcode of that pattern once asked for.
+    Identity identity_;
+    mutable std::optional<QString> code_;
     // The board in words while a generation is computed, and the step for
     // the rule and edges in force (kept, so that a run allocates nothing).
     BitBoard bits_;

@@ -9,6 +9,8 @@
 #include "ui/settings.h"
 
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputDialog>
 
 namespace {
@@ -53,6 +55,7 @@ void EditingCommands::createItems(QMenu *edit)
     const auto item = AddMenuItem;
     cutAction = item(edit, "cutAction", "Cut", "Ctrl+X", {QKeySequence(Qt::CTRL | Qt::Key_X)});
     copyAction = item(edit, "copyAction", "Copy", "Ctrl+C", {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    copyCodeAction = item(edit, "copyCodeAction", "Copy pattern code", "", {});
     pasteAction = item(edit, "pasteAction", "Paste", "Ctrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V)});
     pasteNewAction = item(edit, "pasteNewAction", "Paste as new pattern", "Shift+Ctrl+V",
                           {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_V)});
@@ -143,6 +146,13 @@ void EditingCommands::connectItems()
         showSelectionState();
     });
     connect(&view_, &BoardView::pasteDropped, this, &EditingCommands::showSelectionState);
+    connect(copyCodeAction, &QAction::triggered, this,
+            [model] { QGuiApplication::clipboard()->setText(model->patternCode()); });
+    const auto showCodeState = [this, model] {
+        copyCodeAction->setEnabled(model->identity().kind != PatternClass::Unknown);
+    };
+    connect(model, &Simulation::statisticsChanged, this, showCodeState);
+    showCodeState();
     connect(model, &Simulation::selectionChanged, this, [this] {
         view_.showSelection(simulation_.selection());
         showSelectionState();

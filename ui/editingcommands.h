@@ -27,6 +27,7 @@ public:
 
     QAction *cutAction;
     QAction *copyAction;
+    QAction *copyCodeAction; // the apgcode of the pattern, once known
     QAction *pasteAction;
     QAction *pasteNewAction; // Paste as new pattern: the pattern's own board and rule
     QMenu *pasteLocationMenu;

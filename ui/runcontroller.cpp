@@ -116,6 +116,13 @@ bool RunController::stopsRun(const StepOutcome &outcome)
     if (outcome.unchanged && notifyStable_) {
         text = outcome.empty ? QStringLiteral("All cells are dead and there will be no futher changes.")
                              : QStringLiteral("That state is stable and there will be no futher changes.");
+    } else if (outcome.newMotion.period != 0 && notifyRepeat_) {
+        // Told once, when the move is found, as a repeat is.
+        const Motion &motion = outcome.newMotion;
+        text = QStringLiteral("The pattern moves by (%1, %2) every %3 generations.")
+                   .arg(motion.dx)
+                   .arg(motion.dy)
+                   .arg(motion.period);
     } else if (outcome.newPeriod != 0 && notifyRepeat_) {
         // Told once, when the repeat is found: a run started again goes on.
         text = QStringLiteral("The pattern repeats every %1 generations.").arg(outcome.newPeriod);

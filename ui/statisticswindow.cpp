@@ -1,5 +1,6 @@
 #include "ui/statisticswindow.h"
 
+#include "engine/apgcode.h"
 #include "model/simulation.h"
 #include "patterns/rule.h"
 #include "ui/formfont.h"
@@ -14,7 +15,7 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
 {
     setWindowTitle(QStringLiteral("Info"));
     setFont(FormFont());
-    resize(239, 248);
+    resize(239, 288);
     move(982, 249);
 
     QFont bold = font();
@@ -28,7 +29,8 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         {40, "Cells dead", &deadValue},       {64, "Total birdths", &birthsValue},
         {80, "Total deaths", &deathsValue},     {96, "Population factor", &factorValue},
         {120, "Steps counter", &stepsValue},   {144, "Last cycle changes", &changesValue},
-        {168, "Period:", &periodValue},       {192, "Rule:", &ruleValue},
+        {168, "Period:", &periodValue},       {192, "Pattern:", &patternValue},
+        {232, "Rule:", &ruleValue},
     };
     for (const auto &row : rows) {
         auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
@@ -41,6 +43,22 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         value->adjustSize();
         *row.value = value;
     }
+    patternValue->setText(QStringLiteral("-"));
+    patternValue->adjustSize();
+    // The apgcode, under the class: a field without a frame, so that it
+    // reads as the other values but can be selected, and scrolls rather
+    // than cut off a long code.
+    patternCode = new QLineEdit(this);
+    patternCode->setObjectName(QStringLiteral("patternCode"));
+    patternCode->setReadOnly(true);
+    patternCode->setFrame(false);
+    patternCode->setFocusPolicy(Qt::ClickFocus);
+    patternCode->setAutoFillBackground(false);
+    patternCode->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    patternCode->setTextMargins(0, 0, 0, 0);
+    patternCode->setContentsMargins(0, 0, 0, 0);
+    patternCode->move(136 - 2, 208);
+    patternCode->hide();
     connect(&simulation_, &Simulation::statisticsChanged, this, &StatisticsWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &StatisticsWindow::showRule);
     showStatistics();
@@ -51,6 +69,20 @@ void StatisticsWindow::showRule()
 {
     ruleValue->setText(QString::fromStdString(RuleText(simulation_.rule())));
     ruleValue->adjustSize();
+    fitValues();
+}
+
+void StatisticsWindow::fitValues()
+{
+    // Long codes scroll in their field past about sixty characters.
+    const QFontMetrics metrics(patternCode->font());
+    const int codeWidth = std::min(metrics.horizontalAdvance(patternCode->text()), metrics.averageCharWidth() * 60) + 8;
+    patternCode->resize(codeWidth, metrics.height() + 2);
+    int right = std::max(patternCode->isVisible() ? patternCode->geometry().right() : 0,
+                         std::max(patternValue->geometry().right(), ruleValue->geometry().right()));
+    const int fit = std::max(239, right + 9);
+    if (fit != width())
+        resize(fit, height());
 }
 
 namespace {
@@ -79,6 +111,23 @@ void StatisticsWindow::showStatistics()
     SetValue(stepsValue, QString::number(s.steps));
     SetValue(changesValue, QString::number(s.changes));
     SetValue(periodValue, period != 0 ? QString::number(period) : QStringLiteral("-"));
+    const QString kind = QString::fromStdString(ClassText(simulation_.identity()));
+    // The code is worked out only for a window that shows it.
+    const QString code = isVisible() ? simulation_.patternCode() : QString();
+    if (kind == patternValue->text() && code == patternCode->text())
+        return;
+    SetValue(patternValue, kind);
+    patternCode->setText(code);
+    patternCode->setToolTip(code);
+    patternCode->setCursorPosition(0);
+    patternCode->setVisible(!code.isEmpty());
+    fitValues();
+}
+
+void StatisticsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showStatistics();
 }
 
 QString FormatFactor(double factor, QChar separator)

@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 class Simulation;
@@ -24,11 +25,21 @@ public:
     QLabel *stepsValue;
     QLabel *changesValue;
     QLabel *periodValue; // "-" while no repeat is known
+    // "still life", "oscillator, period 15", "spaceship, period 4, c/4
+    // diagonal"; "-" while unknown. Its apgcode under it, to be selected
+    // and copied.
+    QLabel *patternValue;
+    QLineEdit *patternCode;
     QLabel *ruleValue;   // the rule in force: "B36/S23", "B3/S23V" with four neighbours
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showStatistics();
     void showRule();
+    // Wide enough for every value.
+    void fitValues();
 
     const Simulation &simulation_;
 };

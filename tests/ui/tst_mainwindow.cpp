@@ -196,7 +196,7 @@ void TestMainWindow::menuLayout()
     QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
                                  "Reopen last board", "Examples", "Save game to file +pic", "-",
                                  "Save game as bmp +pic", "-", "Quit",
-                                 "Edit:", "Undo", "Redo", "-", "Cut", "Copy", "Paste", "Paste as new pattern",
+                                 "Edit:", "Undo", "Redo", "-", "Cut", "Copy", "Copy pattern code", "Paste", "Paste as new pattern",
                                  "Paste location", "Paste mode", "-", "Select all", "Remove selection",
                                  "Shrink selection", "-", "Clear", "Clear outside", "Random fill",
                                  "Random fill density...", "-", "Flip left-right", "Flip top-bottom",

@@ -62,7 +62,9 @@ void TestPeriods::repeatNotice_data()
     QTest::newRow("block: the stable notice instead")
         << "xx/xx" << true << "That state is stable and there will be no futher changes." << 1 << "1";
     QTest::newRow("blinker, unchecked") << "xxx" << false << "" << 7 << "2";
-    QTest::newRow("glider") << ".x./..x/xxx" << true << "" << 30 << "-";
+    QTest::newRow("glider: it moves") << ".x./..x/xxx" << true << "The pattern moves by (1, 1) every 4 generations."
+                                      << 4 << "-";
+    QTest::newRow("glider, unchecked") << ".x./..x/xxx" << false << "" << 30 << "-";
 }
 
 // A run stops when it finds a period of 2 or more, once, and only with the

@@ -58,14 +58,14 @@ void TestStatisticsWindow::window()
     QVERIFY(StatsWindow()->windowFlags() & Qt::Tool);
     QVERIFY(!StatsWindow()->isVisible());
     QCOMPARE(StatsWindow()->pos(), QPoint(982, 249));
-    QCOMPARE(StatsWindow()->size(), QSize(239, 248));
+    QCOMPARE(StatsWindow()->size(), QSize(239, 288));
     QStringList captions;
     for (QLabel *label : StatsWindow()->findChildren<QLabel *>())
         if (label->x() == 8)
             captions << label->text();
     QCOMPARE(captions, (QStringList{"Cells total", "Cells alive", "Cells dead", "Total birdths", "Total deaths",
                                     "Population factor", "Steps counter", "Last cycle changes", "Period:",
-                                    "Rule:"}));
+                                    "Pattern:", "Rule:"}));
     QCOMPARE(StatsWindow()->factorValue->pos(), QPoint(136, 96));
     QVERIFY(StatsWindow()->factorValue->font().bold());
 }
