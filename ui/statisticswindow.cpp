@@ -15,7 +15,7 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
 {
     setWindowTitle(QStringLiteral("Info"));
     setFont(FormFont());
-    resize(239, 288);
+    resize(239, 272);
     move(982, 249);
 
     QFont bold = font();
@@ -29,13 +29,15 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         {40, "Cells dead", &deadValue},       {64, "Total birdths", &birthsValue},
         {80, "Total deaths", &deathsValue},     {96, "Population factor", &factorValue},
         {120, "Steps counter", &stepsValue},   {144, "Last cycle changes", &changesValue},
-        {168, "Period:", &periodValue},       {192, "Pattern:", &patternValue},
-        {232, "Rule:", &ruleValue},
+        {168, "Period:", &periodValue},       {192, nullptr, nullptr},
+        {216, "Rule:", &ruleValue},
     };
     for (const auto &row : rows) {
-        auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
+        auto *caption = new QLabel(QString::fromLatin1(row.caption ? row.caption : "Pattern:"), this);
         caption->move(8, row.top);
         caption->adjustSize();
+        if (!row.value)
+            continue;
         QLabel *value = new QLabel(QStringLiteral("0"), this);
         value->setFont(bold);
         value->setMinimumWidth(95);
@@ -43,22 +45,20 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         value->adjustSize();
         *row.value = value;
     }
-    patternValue->setText(QStringLiteral("-"));
-    patternValue->adjustSize();
-    // The apgcode, under the class: a field without a frame, so that it
-    // reads as the other values but can be selected, and scrolls rather
-    // than cut off a long code.
-    patternCode = new QLineEdit(this);
-    patternCode->setObjectName(QStringLiteral("patternCode"));
-    patternCode->setReadOnly(true);
-    patternCode->setFrame(false);
-    patternCode->setFocusPolicy(Qt::ClickFocus);
-    patternCode->setAutoFillBackground(false);
-    patternCode->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    patternCode->setTextMargins(0, 0, 0, 0);
-    patternCode->setContentsMargins(0, 0, 0, 0);
-    patternCode->move(136 - 2, 208);
-    patternCode->hide();
+    // What the pattern is, and its code: a field without a frame, so that
+    // it reads as the other values but its text can be selected and copied,
+    // and scrolls rather than cut off a long code.
+    patternValue = new QLineEdit(QStringLiteral("-"), this);
+    patternValue->setObjectName(QStringLiteral("patternValue"));
+    patternValue->setFont(bold);
+    patternValue->setReadOnly(true);
+    patternValue->setFrame(false);
+    patternValue->setFocusPolicy(Qt::ClickFocus);
+    patternValue->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // The field's own margin before its text puts the text in line with
+    // the values above it.
+    const int margin = (patternValue->sizeHint().height() - QFontMetrics(bold).height()) / 2;
+    patternValue->move(136 - 2, 192 - margin);
     connect(&simulation_, &Simulation::statisticsChanged, this, &StatisticsWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &StatisticsWindow::showRule);
     showStatistics();
@@ -74,12 +74,12 @@ void StatisticsWindow::showRule()
 
 void StatisticsWindow::fitValues()
 {
-    // Long codes scroll in their field past about sixty characters.
-    const QFontMetrics metrics(patternCode->font());
-    const int codeWidth = std::min(metrics.horizontalAdvance(patternCode->text()), metrics.averageCharWidth() * 60) + 8;
-    patternCode->resize(codeWidth, metrics.height() + 2);
-    int right = std::max(patternCode->isVisible() ? patternCode->geometry().right() : 0,
-                         std::max(patternValue->geometry().right(), ruleValue->geometry().right()));
+    // A long code scrolls in its field past about sixty characters.
+    const QFontMetrics metrics(patternValue->font());
+    patternValue->resize(
+        std::min(metrics.horizontalAdvance(patternValue->text()), metrics.averageCharWidth() * 60) + 8,
+        patternValue->sizeHint().height());
+    const int right = std::max(patternValue->geometry().right(), ruleValue->geometry().right());
     const int fit = std::max(239, right + 9);
     if (fit != width())
         resize(fit, height());
@@ -111,16 +111,16 @@ void StatisticsWindow::showStatistics()
     SetValue(stepsValue, QString::number(s.steps));
     SetValue(changesValue, QString::number(s.changes));
     SetValue(periodValue, period != 0 ? QString::number(period) : QStringLiteral("-"));
-    const QString kind = QString::fromStdString(ClassText(simulation_.identity()));
     // The code is worked out only for a window that shows it.
+    QString pattern = QString::fromStdString(ClassText(simulation_.identity()));
     const QString code = isVisible() ? simulation_.patternCode() : QString();
-    if (kind == patternValue->text() && code == patternCode->text())
+    if (!code.isEmpty())
+        pattern += QStringLiteral(", ") + code;
+    if (pattern == patternValue->text())
         return;
-    SetValue(patternValue, kind);
-    patternCode->setText(code);
-    patternCode->setToolTip(code);
-    patternCode->setCursorPosition(0);
-    patternCode->setVisible(!code.isEmpty());
+    patternValue->setText(pattern);
+    patternValue->setCursorPosition(0);
+    patternValue->setToolTip(code);
     fitValues();
 }
 

@@ -25,11 +25,10 @@ public:
     QLabel *stepsValue;
     QLabel *changesValue;
     QLabel *periodValue; // "-" while no repeat is known
-    // "still life", "oscillator, period 15", "spaceship, period 4, c/4
-    // diagonal"; "-" while unknown. Its apgcode under it, to be selected
-    // and copied.
-    QLabel *patternValue;
-    QLineEdit *patternCode;
+    // "still life, xs4_33", "oscillator, period 15, xp15_4r4z4r4",
+    // "spaceship, period 4, c/4 diagonal, xq4_153": the class, then the
+    // apgcode (while the window shows); "-" while unknown. Selectable.
+    QLineEdit *patternValue;
     QLabel *ruleValue;   // the rule in force: "B36/S23", "B3/S23V" with four neighbours
 
 protected:

@@ -119,6 +119,8 @@ private slots:
     void init();
     void periods_data();
     void periods();
+    void identify_data();
+    void identify();
     void csvRowsFollowThePlainStep_data();
     void csvRowsFollowThePlainStep();
     void csvFileHasTheRowsOfTheStream();
@@ -243,6 +245,78 @@ void TestHeadless::periods()
     const Outcome outcome = Headless(folder_->path(), arguments << fileName);
     QCOMPARE(outcome.err, QByteArray());
     QCOMPARE(outcome.out, summary + '\n');
+    QCOMPARE(outcome.status, 0);
+}
+
+void TestHeadless::identify_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("lines");
+
+    const QByteArray glider = "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+    const QByteArray pulsar = "x = 13, y = 13, rule = B3/S23\n"
+                              "2b3o3b3o2b2$o4bobo4bo$o4bobo4bo$o4bobo4bo$2b3o3b3o2b2$2b3o3b3o2b$\n"
+                              "o4bobo4bo$o4bobo4bo$o4bobo4bo2$2b3o3b3o!\n";
+    QTest::newRow("glider") << glider << QStringList{}
+                            << QByteArray("generations 4, alive 5, no period found\n"
+                                          "xq4_153 spaceship period 4 moving (1, 1): c/4 diagonal\n");
+    QTest::newRow("glider, up and left") << QByteArray("x = 3, y = 3\n3o$o$bo!\n") << QStringList{}
+                                         << QByteArray("generations 4, alive 5, no period found\n"
+                                                       "xq4_153 spaceship period 4 moving (-1, -1): c/4 diagonal\n");
+    QTest::newRow("lightweight spaceship") << QByteArray("x = 5, y = 4\nbo2bo$o4b$o3bo$4o!\n") << QStringList{}
+                                           << QByteArray("generations 4, alive 9, no period found\n"
+                                                         "xq4_6frc spaceship period 4 moving (-2, 0): c/2 orthogonal\n");
+    QTest::newRow("glider across a torus's edges")
+        << QByteArray("x = 20, y = 20, rule = B3/S23:T20,20\n$19bo$o$o17b2o!\n") << QStringList{}
+        << QByteArray("generations 4, alive 5, no period found\n"
+                      "xq4_153 spaceship period 4 moving (1, 1): c/4 diagonal\n");
+    QTest::newRow("pulsar") << pulsar << QStringList{}
+                            << QByteArray("generations 3, alive 48, period 3 from generation 0\n"
+                                          "xp3_co9nas0san9oczgoldlo0oldlogz1047210127401 oscillator period 3\n");
+    QTest::newRow("pentadecathlon") << QByteArray("x = 10, y = 3\n2bo4bo$2ob4ob2o$2bo4bo!\n") << QStringList{}
+                                    << QByteArray("generations 15, alive 12, period 15 from generation 0\n"
+                                                  "xp15_4r4z4r4 oscillator period 15\n");
+    QTest::newRow("L tromino: a block") << QByteArray("x = 2, y = 2\n2o$o!\n") << QStringList{}
+                                        << QByteArray("generations 2, alive 4, period 1 from generation 1\n"
+                                                      "xs4_33 still life\n");
+    QTest::newRow("another rule: named before the code")
+        << glider << QStringList{"--rule", "B36/S23"}
+        << QByteArray("generations 4, alive 5, no period found\n"
+                      "B36/S23 xq4_153 spaceship period 4 moving (1, 1): c/4 diagonal\n");
+    QTest::newRow("a block that dies") << QByteArray("x = 2, y = 2, rule = B3/S\n2o$2o!\n") << QStringList{}
+                                       << QByteArray("generations 2, alive 0, period 1 from generation 1\n"
+                                                     "no live cells after 2 generations\n");
+    QTest::newRow("too few generations") << glider << QStringList{"--generations", "3"}
+                                         << QByteArray("generations 3, alive 5, no period found\n"
+                                                       "unidentified after 3 generations\n");
+    // Bounded at 10 x 10, the glider reaches the edge and turns into a block
+    // in the corner at generation 19.
+    QTest::newRow("a glider that reaches the edge is found as it began")
+        << glider << QStringList{"--size", "10x10"}
+        << QByteArray("generations 4, alive 5, no period found\n"
+                      "xq4_153 spaceship period 4 moving (1, 1): c/4 diagonal\n");
+    // On the top edge from the start, the glider is no spaceship there; it
+    // turns into a block in the corner at generation 9, as bgolly runs it on
+    // B3/S23:P10,10.
+    QTest::newRow("on the edge from the start: the block it becomes")
+        << QByteArray("x = 10, y = 10\n7bo$8bo$6b3o!\n") << QStringList{"--size", "10x10"}
+        << QByteArray("generations 10, alive 4, period 1 from generation 9\n"
+                      "xs4_33 still life\n");
+}
+
+// With --identify the run ends when the pattern is known, and a second line
+// names it.
+void TestHeadless::identify()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, lines);
+
+    QVERIFY(PutFile(Path("pattern.rle"), contents));
+    const Outcome outcome = Headless(folder_->path(), arguments << "--identify" << "pattern.rle");
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.out, lines);
     QCOMPARE(outcome.status, 0);
 }
 

@@ -1069,11 +1069,13 @@ class Scenarios(Session):
             y += 1
         return x - self.origin[0], y - self.origin[1]
 
-    def board_pixels(self, cells, width, height, screen=None):
+    def board_pixels(self, cells, width, height, screen=None, area=None):
         """Checks that the board area shows `cells` of a width x height board
-        at the scale that fits, cell by cell at each square's middle."""
+        at the scale that fits, cell by cell at each square's middle. Where
+        the scale draws no grid lines to find it by, the board area's size
+        is given as `area`."""
         screen = screen or self.screenshot()
-        pixels, left, top = fit_layout(width, height, self.board_area(screen))
+        pixels, left, top = fit_layout(width, height, area or self.board_area(screen))
         wrong = []
         for x in range(width):
             for y in range(height):
@@ -1242,10 +1244,10 @@ class Scenarios(Session):
 
     # -- the selection and the clipboard
 
-    def copied_text(self, keys="ctrl+c"):
+    def copied_text(self, keys=("ctrl+c",)):
         """The text `keys` put on the clipboard."""
         run("xsel", "--clipboard", "--clear")
-        self.key(keys)
+        self.key(*keys)
         return wait_for("the copied text", lambda: run("xsel", "--clipboard", "--output", check=False) or None)
 
     def test_select_copy_paste(self):
@@ -1322,6 +1324,54 @@ class Scenarios(Session):
         self.expect_running()
         self.key("Escape")
         self.assertEqual(self.program.wait(20), 0)
+
+    def test_identify_glider(self):
+        """A glider drawn on a 200 x 200 board is named once four steps show
+        it moving: the statistics window's "Pattern:" row, selected with a
+        click, Ctrl+A and Ctrl+C, reads "spaceship, period 4, c/4 diagonal,
+        xq4_153", and Edit → "Copy pattern code" copies the code alone."""
+        self.start()
+        before = self.program_windows()
+        self.choose_from_menu(2, ["Up", "Up", "Return"])  # Board size..., above Wrap around the edges
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.key("ctrl+a")
+        self.type("200")
+        self.key("Tab", "ctrl+a")
+        self.type("200")
+        self.key("Return")
+        self.wait_until_closed(dialog, "the dialog")
+        self.focus(self.window)
+        # 3 pixels a cell fill the 600 x 600 board area, without grid lines.
+        area = (600, 600)
+        wait_for("the larger board", lambda: not self.board_pixels(set(), 200, 200, area=area))
+        pixels, left, top = fit_layout(200, 200, area)
+        glider = {(x + 100, y + 100) for x, y in GLIDER}
+        for x, y in sorted(glider):
+            run("xdotool", "mousemove", str(self.origin[0] + left + x * pixels + pixels // 2),
+                str(self.origin[1] + top + y * pixels + pixels // 2), "click", "1")
+        wait_for("the glider drawn", lambda: not self.board_pixels(glider, 200, 200, area=area))
+        # A step waits for the timer's next tick (200 ms).
+        for _ in range(4):
+            self.key("Return")
+            time.sleep(0.4)
+        moved = {(x + 1, y + 1) for x, y in glider}
+        wait_for("the glider four generations on", lambda: not self.board_pixels(moved, 200, 200, area=area))
+
+        # The chart picture at the right of the tool row opens the window.
+        before = self.program_windows()
+        run("xdotool", "mousemove", str(self.origin[0] + 580), str(self.origin[1] - 30), "click", "1")
+        statistics = self.wait_for_new_window(before)
+        self.assertEqual(self.caption(statistics), "Info")
+        run("xdotool", "mousemove", "--window", statistics, "150", "199", "click", "1")
+        self.assertEqual(self.copied_text("ctrl+a ctrl+c".split()), "spaceship, period 4, c/4 diagonal, xq4_153")
+
+        self.focus(self.window)
+        run("xsel", "--clipboard", "--clear")
+        # Edit: Undo, (Redo greyed), Cut, Copy, Copy pattern code.
+        self.choose_from_menu(1, ["Down", "Down", "Down", "Down", "Return"])
+        self.assertEqual(wait_for("the code", lambda: run("xsel", "--clipboard", "--output", check=False) or None),
+                         "xq4_153")
 
     # -- many generations a tick
 

@@ -4,6 +4,7 @@
 
 #include "patterns/rule.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 class TestStatisticsWindow : public QObject {
@@ -17,6 +18,8 @@ private slots:
     void factorFormat();
     void ruleInForce_data();
     void ruleInForce();
+    void patternNamed_data();
+    void patternNamed();
 };
 
 void TestStatisticsWindow::ruleInForce_data()
@@ -58,7 +61,7 @@ void TestStatisticsWindow::window()
     QVERIFY(StatsWindow()->windowFlags() & Qt::Tool);
     QVERIFY(!StatsWindow()->isVisible());
     QCOMPARE(StatsWindow()->pos(), QPoint(982, 249));
-    QCOMPARE(StatsWindow()->size(), QSize(239, 288));
+    QCOMPARE(StatsWindow()->size(), QSize(239, 272));
     QStringList captions;
     for (QLabel *label : StatsWindow()->findChildren<QLabel *>())
         if (label->x() == 8)
@@ -66,6 +69,8 @@ void TestStatisticsWindow::window()
     QCOMPARE(captions, (QStringList{"Cells total", "Cells alive", "Cells dead", "Total birdths", "Total deaths",
                                     "Population factor", "Steps counter", "Last cycle changes", "Period:",
                                     "Pattern:", "Rule:"}));
+    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
+    QVERIFY(StatsWindow()->patternValue->isReadOnly());
     QCOMPARE(StatsWindow()->factorValue->pos(), QPoint(136, 96));
     QVERIFY(StatsWindow()->factorValue->font().bold());
 }
@@ -166,6 +171,74 @@ void TestStatisticsWindow::factorFormat()
     QFETCH(QString, separator);
     QFETCH(QString, text);
     QCOMPARE(FormatFactor(factor, separator[0]), text);
+}
+
+void TestStatisticsWindow::patternNamed_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("side"); // negative: a torus
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("glider on 200 x 200") << ".x./..x/xxx" << 200 << QPoint(100, 100) << 4
+                                         << "spaceship, period 4, c/4 diagonal" << "xq4_153";
+    QTest::newRow("glider, a generation short") << ".x./..x/xxx" << 200 << QPoint(100, 100) << 3 << "-" << "";
+    QTest::newRow("glider across a torus's corner") << ".x./..x/xxx" << -20 << QPoint(18, 18) << 4
+                                                    << "spaceship, period 4, c/4 diagonal" << "xq4_153";
+    QTest::newRow("lightweight spaceship") << ".x..x/x..../x...x/xxxx." << 60 << QPoint(30, 30) << 4
+                                           << "spaceship, period 4, c/2 orthogonal" << "xq4_6frc";
+    QTest::newRow("blinker") << "xxx" << 60 << QPoint(10, 10) << 2 << "oscillator, period 2" << "xp2_7";
+    QTest::newRow("block") << "xx/xx" << 60 << QPoint(0, 0) << 1 << "still life" << "xs4_33";
+    QTest::newRow("a block that dies: nothing to name") << "xx/xx" << -10 << QPoint(0, 0) << 0 << "-" << "";
+}
+
+// The "Pattern:" row names what the board is once a generation shows it;
+// its code can be selected in the window and copied from the Edit menu.
+// Stepping back or an edit forgets it.
+void TestStatisticsWindow::patternNamed()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, side);
+    QFETCH(QPoint, at);
+    QFETCH(int, steps);
+    QFETCH(QString, kind);
+    QFETCH(QString, code);
+    Program program;
+    StatsWindow()->show();
+    if (side != 60)
+        Model().setTopology({std::abs(side), std::abs(side), side < 0});
+    if (side == -10)
+        Model().setRule(ParseRule("B3/S"));
+    const QStringList lines = rows.split('/');
+    for (int y = 0; y < lines.size(); ++y)
+        for (int x = 0; x < lines[y].size(); ++x)
+            if (lines[y][x] != '.')
+                Model().toggleCell((at.x() + x) % std::abs(side), (at.y() + y) % std::abs(side));
+    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
+    QVERIFY(!Window()->findChild<QAction *>("copyCodeAction")->isEnabled());
+    for (int i = 0; i < steps || (side == -10 && State().statistics.alive != 0); ++i)
+        Model().step();
+    Model().step();
+    Model().stepBack();
+
+    const QString shown = code.isEmpty() ? kind : kind + ", " + code;
+    QCOMPARE(StatsWindow()->patternValue->text(), shown);
+    QVERIFY(StatsWindow()->patternValue->geometry().right() < StatsWindow()->width());
+    QCOMPARE(StatsWindow()->patternValue->width(),
+             StatsWindow()->patternValue->fontMetrics().horizontalAdvance(shown) + 8);
+    QAction *copyCode = Window()->findChild<QAction *>("copyCodeAction");
+    QCOMPARE(copyCode->isEnabled(), !code.isEmpty());
+    if (!code.isEmpty()) {
+        QGuiApplication::clipboard()->clear();
+        Trigger("copyCodeAction");
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+    }
+    // An edit: the generations that showed it are forgotten.
+    Model().toggleCell(5, 5);
+    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
+    QVERIFY(!copyCode->isEnabled());
+    QCOMPARE(StatsWindow()->width(), 239);
 }
 
 QTEST_MAIN(TestStatisticsWindow)
