@@ -41,6 +41,7 @@ struct Case {
     Rule rule;
     int side;        // a square board
     int generations; // enough for the run to outweigh start-up many times
+    bool wrap = false;
 };
 
 // The soup, a square of `side` cells: RLE with the bounded plane in its
@@ -49,10 +50,10 @@ struct Case {
 std::string SoupRle(const Case &soup)
 {
     const Grid board = HalfFullBoard(soup.side, soup.side);
-    std::string text = EncodeRle(board, soup.rule, "soup", false);
+    std::string text = EncodeRle(board, soup.rule, "soup", soup.wrap);
     if (soup.side == BoardSize) {
         const std::string rule = "rule = " + RuleText(soup.rule);
-        text.insert(text.find(rule) + rule.size(), ":P60,60");
+        text.insert(text.find(rule) + rule.size(), soup.wrap ? ":T60,60" : ":P60,60");
     }
     return text;
 }
@@ -193,6 +194,54 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
     }
     std::filesystem::remove_all(folder, error);
 }
+
+// The cost of --identify on a soup that never settles, so that the run goes
+// on to the end either way: the same run with and without it, taking turns.
+void BM_IdentifyCost(benchmark::State &state, const Case &soup)
+{
+    std::error_code error;
+    std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
+    if (error || !::mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string pattern = folder + "/soup.rle";
+    std::ofstream(pattern) << SoupRle(soup);
+    using Command = std::function<std::string(int)>;
+    const auto tessaly = [&](const std::string &options) -> Command {
+        return [&, options](int generations) {
+            return Quoted(TESSALY_PROGRAM) + " --headless " + options + "--generations " + std::to_string(generations)
+                + " " + Quoted(pattern) + " >/dev/null";
+        };
+    };
+    const std::vector<Command> commands = {tessaly(""), tessaly("--identify ")};
+    for (auto _ : state) {
+        const std::vector<double> times = PerGeneration(commands, soup.generations);
+        if (times.empty()) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        state.SetIterationTime(times[1]);
+        state.counters["plain_per_s"] = 1 / times[0];
+        state.counters["identify_per_s"] = 1 / times[1];
+        state.counters["slower_percent"] = (times[1] / times[0] - 1) * 100;
+    }
+    std::filesystem::remove_all(folder, error);
+}
+
+const bool identifyRegistered = [] {
+    const std::pair<const char *, Case> cases[] = {
+        {"Seeds/60", {Seeds, 60, 1000000}},
+        {"Seeds/60/torus", {Seeds, 60, 1000000, true}},
+        {"Seeds/1024", {Seeds, 1024, 10000}},
+        {"Seeds/1024/torus", {Seeds, 1024, 10000, true}},
+    };
+    for (const auto &[name, soup] : cases)
+        benchmark::RegisterBenchmark((std::string("BM_IdentifyCost/") + name).c_str(), BM_IdentifyCost, soup)
+            ->UseManualTime()
+            ->Iterations(1);
+    return true;
+}();
 
 // Only where bgolly is installed (Debian's golly package). The goals: at
 // least 30 times bgolly's generations per second at 60 x 60, 50 on the
