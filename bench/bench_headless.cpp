@@ -45,15 +45,15 @@ struct Case {
 };
 
 // The soup, a square of `side` cells: RLE with the bounded plane in its
-// rule (the header of any board but 60 x 60 has it; 60 x 60 gets it here,
-// for bgolly).
+// rule (the header of any board but the bounded 60 x 60 has it; that one
+// gets it here, for bgolly).
 std::string SoupRle(const Case &soup)
 {
     const Grid board = HalfFullBoard(soup.side, soup.side);
     std::string text = EncodeRle(board, soup.rule, "soup", soup.wrap);
-    if (soup.side == BoardSize) {
+    if (soup.side == BoardSize && !soup.wrap) {
         const std::string rule = "rule = " + RuleText(soup.rule);
-        text.insert(text.find(rule) + rule.size(), soup.wrap ? ":T60,60" : ":P60,60");
+        text.insert(text.find(rule) + rule.size(), ":P60,60");
     }
     return text;
 }

@@ -37,7 +37,7 @@ set(expected_files
     usr/share/tessaly/examples/[a-z0-9-]+\\.rle
 )
 # The options --help lists for --headless.
-set(headless_options --rule --size --wrap --generations --csv --output --stop-on-repeat)
+set(headless_options --rule --size --wrap --generations --csv --output --stop-on-repeat --identify)
 
 function(run)
     cmake_parse_arguments(ARG "" "OUT;ERR" "COMMAND" ${ARGN})
