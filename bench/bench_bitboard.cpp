@@ -10,6 +10,7 @@
 #include "engine/boardstate.h"
 #include "engine/history.h"
 #include "engine/isotropic.h"
+#include "engine/motion.h"
 #include "tests/support/bgollycells.h"
 
 #include <benchmark/benchmark.h>
@@ -167,6 +168,43 @@ void BM_BitStepAndRecord(benchmark::State &state)
                                                        benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BitStepAndRecord)->Arg(60)->Arg(1024)->Arg(4096);
+
+// The search for moving patterns, which the window runs on every generation,
+// against the step it follows: a Life soup on a bounded board stepped and
+// recorded, the soup filling the board (its cells on the edges: the search
+// looks no further) or a square of a quarter of the side in the middle (the
+// search frames, hashes and keeps its cells every generation). Compare with
+// BM_BitStepRun at the same size.
+void BM_StepAndMotionSearch(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    const bool middle = state.range(1) != 0;
+    Grid grid(side, side);
+    if (middle) {
+        const Grid soup = HalfFullBoard(side / 4, side / 4);
+        for (int x = 0; x < side / 4; ++x)
+            for (int y = 0; y < side / 4; ++y)
+                grid[grid.Index(x + side * 3 / 8, y + side * 3 / 8)] = soup[soup.Index(x, y)];
+    } else {
+        grid = HalfFullBoard(side, side);
+    }
+    BitBoard board = ToBits(grid);
+    const BitStepper stepper(LifeBirth, LifeSurvive, EightCell);
+    MotionSearch search(side, side, false, true);
+    for (auto _ : state) {
+        const StepCounts counts = stepper.Step(board);
+        benchmark::DoNotOptimize(counts);
+        benchmark::DoNotOptimize(search.Record(board));
+    }
+    state.counters["generations"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepAndMotionSearch)
+    ->Args({60, 0})
+    ->Args({1024, 0})
+    ->Args({1024, 1})
+    ->Args({4096, 0})
+    ->Args({4096, 1})
+    ->UseRealTime();
 
 using Clock = std::chrono::steady_clock;
 

@@ -72,15 +72,36 @@ std::uint64_t MixWord(std::uint64_t hash, std::uint64_t word)
 
 Frame FrameOf(const BitBoard &board, bool wrap)
 {
+    return FrameWithin(board, wrap, {0, 0, board.Width(), board.Height()});
+}
+
+Frame FrameWithin(const BitBoard &board, bool wrap, const Frame &area)
+{
     const int width = board.Width();
     const int height = board.Height();
     const int stride = board.Stride();
+    // The words of the area's columns: one run, or two where they run on
+    // across the right edge.
+    int firstWord = 0, lastWord = stride - 1, wrappedLast = -1;
+    if (area.width < width) {
+        firstWord = area.left / 64;
+        const int right = area.left + area.width - 1;
+        if (right < width)
+            lastWord = right / 64;
+        else
+            wrappedLast = (right - width) / 64;
+    }
     std::vector<char> rows(std::size_t(height), 0);
     std::vector<std::uint64_t> columns(std::size_t(stride), 0);
-    for (int y = 0; y < height; ++y) {
+    for (int r = 0; r < std::min(area.height, height); ++r) {
+        const int y = (area.top + r) % height;
         const std::uint64_t *row = board.Row(y);
         std::uint64_t any = 0;
-        for (int i = 0; i < stride; ++i) {
+        for (int i = firstWord; i <= lastWord; ++i) {
+            columns[std::size_t(i)] |= row[i];
+            any |= row[i];
+        }
+        for (int i = 0; i <= wrappedLast; ++i) {
             columns[std::size_t(i)] |= row[i];
             any |= row[i];
         }
@@ -144,8 +165,8 @@ Identity IdentityOf(int period, const Motion &motion)
     return {period == 1 ? PatternClass::StillLife : PatternClass::Oscillator, period, 0, 0};
 }
 
-MotionSearch::MotionSearch(int width, int height, bool wrap, int limit)
-    : width_(width), height_(height), wrap_(wrap),
+MotionSearch::MotionSearch(int width, int height, bool wrap, bool bornNearLive, int limit)
+    : width_(width), height_(height), wrap_(wrap), bornNearLive_(bornNearLive),
       limit_(limit > 0 ? std::size_t(limit) : GenerationHistory::LimitFor(width, height)), entries_(limit_),
       heads_(std::size_t{1} << BucketBits, None)
 {
@@ -175,6 +196,30 @@ std::pair<int, int> MotionSearch::Distance(const Frame &from, const Frame &to) c
     return {dx, dy};
 }
 
+// Quick tests first, since a board full of cells is the common case of a
+// long run: on a bounded board, no cell on the top or bottom row; on a board
+// that wraps, an empty row.
+bool MotionSearch::Whole(const BitBoard &board) const
+{
+    if (!wrap_) {
+        const std::uint64_t *top = board.Row(0);
+        const std::uint64_t *bottom = board.Row(height_ - 1);
+        for (int i = 0; i < board.Stride(); ++i)
+            if (top[i] != 0 || bottom[i] != 0)
+                return false;
+        return true;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const std::uint64_t *row = board.Row(y);
+        std::uint64_t any = 0;
+        for (int i = 0; i < board.Stride() && any == 0; ++i)
+            any |= row[i];
+        if (any == 0)
+            return true;
+    }
+    return false;
+}
+
 Motion MotionSearch::Record(const BitBoard &board)
 {
     if (end_ - first_ == limit_)
@@ -182,28 +227,33 @@ Motion MotionSearch::Record(const BitBoard &board)
     Entry &entry = entries_[Slot(end_)];
     entry = Entry{};
 
-    // Only boards whose pattern a move keeps whole: quick tests first, since
-    // a board full of cells is the common case of a long run.
-    bool whole = true;
-    if (!wrap_) {
-        const std::uint64_t *top = board.Row(0);
-        const std::uint64_t *bottom = board.Row(height_ - 1);
-        for (int i = 0; i < board.Stride(); ++i)
-            whole = whole && top[i] == 0 && bottom[i] == 0;
-    } else {
-        // Some row is empty.
-        whole = false;
-        for (int y = 0; y < height_ && !whole; ++y) {
-            const std::uint64_t *row = board.Row(y);
-            std::uint64_t any = 0;
-            for (int i = 0; i < board.Stride() && any == 0; ++i)
-                any |= row[i];
-            whole = any == 0;
+    Frame frame;
+    if (last_.width != 0) {
+        // Within a cell of the last frame (on a board that wraps, a frame
+        // that would reach round to itself takes the whole side).
+        Frame area{last_.left - 1, last_.top - 1, last_.width + 2, last_.height + 2};
+        if (wrap_) {
+            if (area.width >= width_)
+                area.left = 0, area.width = width_;
+            if (area.height >= height_)
+                area.top = 0, area.height = height_;
+            area.left = (area.left + width_) % width_;
+            area.top = (area.top + height_) % height_;
+        } else {
+            // Off the bounded board's edges the last frame was not.
+            area.left = std::max(area.left, 0);
+            area.top = std::max(area.top, 0);
+            area.width = std::min(area.width, width_ - area.left);
+            area.height = std::min(area.height, height_ - area.top);
         }
+        frame = FrameWithin(board, wrap_, area);
+    } else if (Whole(board)) {
+        frame = FrameOf(board, wrap_);
     }
-    const Frame frame = whole ? FrameOf(board, wrap_) : Frame{};
-    if (frame.width == 0 || frame.full
-        || (!wrap_ && (frame.left == 0 || frame.left + frame.width == width_))) {
+    const bool onEdge = !wrap_ && (frame.left == 0 || frame.left + frame.width == width_ || frame.top == 0
+                                   || frame.top + frame.height == height_);
+    last_ = bornNearLive_ && frame.width != 0 && !frame.full && !onEdge ? frame : Frame{};
+    if (frame.width == 0 || frame.full || onEdge) {
         ++end_;
         return {};
     }
@@ -278,10 +328,12 @@ void MotionSearch::ForgetNewest()
     if (entry.at != None)
         written_ = entry.at;
     entry = Entry{};
+    last_ = Frame{};
 }
 
 void MotionSearch::Clear()
 {
     first_ = end_;
+    last_ = Frame{};
     std::fill(heads_.begin(), heads_.end(), None);
 }

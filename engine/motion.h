@@ -28,6 +28,10 @@ struct Frame {
 };
 
 Frame FrameOf(const BitBoard &board, bool wrap);
+// The same where every live cell is known to lie within `area` (a frame
+// whose rows and columns run on across the edges of a board that wraps):
+// only the words of its rows and columns are read.
+Frame FrameWithin(const BitBoard &board, bool wrap, const Frame &area);
 
 // The live cells of `board` as (x, y) within its frame, row by row.
 std::vector<std::pair<int, int>> FramedCells(const BitBoard &board, bool wrap);
@@ -64,11 +68,14 @@ public:
 
     // Boards of width x height cells, wrapping or not; `limit` (a power of
     // two) as far back as the search looks, 0 for GenerationHistory's.
-    MotionSearch(int width, int height, bool wrap, int limit = 0);
+    // `bornNearLive`: the rule gives no birth to a cell without a live
+    // neighbour, so that each generation's cells lie within one cell of the
+    // frame of the one before, and only there is a board read.
+    MotionSearch(int width, int height, bool wrap, bool bornNearLive = false, int limit = 0);
 
-    bool Holds(int width, int height, bool wrap) const
+    bool Holds(int width, int height, bool wrap, bool bornNearLive) const
     {
-        return width == width_ && height == height_ && wrap == wrap_;
+        return width == width_ && height == height_ && wrap == wrap_ && bornNearLive == bornNearLive_;
     }
 
     // Remembers `board`, the next generation of the run, and returns how it
@@ -102,11 +109,20 @@ private:
     // The frame's words of `entry`, while they are kept.
     const std::uint64_t *Shape(const Entry &entry) const;
     std::pair<int, int> Distance(const Frame &from, const Frame &to) const;
+    // The board may hold a pattern that a move keeps whole, by tests that
+    // read little of it.
+    bool Whole(const BitBoard &board) const;
 
     int width_;
     int height_;
     bool wrap_;
+    bool bornNearLive_;
     std::size_t limit_;
+    // The frame of the board recorded last, where the next one's cells are
+    // looked for (with bornNearLive_); empty when it is not known, or lies
+    // on a bounded board's edge or fills a board that wraps, where a board
+    // is first tested at less cost.
+    Frame last_;
     // Boards are numbered by their generation; first_ .. end_ - 1 are
     // remembered, board n in slot n % limit_.
     std::uint64_t first_ = 0;

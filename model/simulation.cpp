@@ -120,8 +120,9 @@ StepOutcome Simulation::stepSilently()
     const int height = state_.current.Height();
     if (!history_ || !history_->Holds(width, height))
         history_ = std::make_unique<GenerationHistory>(width, height);
-    if (!motions_ || !motions_->Holds(width, height, state_.wrap)) {
-        motions_ = std::make_unique<MotionSearch>(width, height, state_.wrap);
+    const bool bornNearLive = state_.birth[0] == 0 && state_.birthShapes[0] == 0;
+    if (!motions_ || !motions_->Holds(width, height, state_.wrap, bornNearLive)) {
+        motions_ = std::make_unique<MotionSearch>(width, height, state_.wrap, bornNearLive);
         history_->Clear();
     }
     // The bits hold the board already when nothing but generations changed

@@ -252,23 +252,32 @@ void TestIdentify::classFound()
     QFETCH(int, dx);
     QFETCH(int, dy);
     BoardState state = LifeBoard(side, side, wrap, rows, left, top);
-    MotionSearch search(side, side, wrap);
-    QCOMPARE(search.Record(ToBits(state.current)), Motion{});
+    // Reading every board whole, and only near the last frame, as Life
+    // allows: the same answers.
+    MotionSearch search(side, side, wrap), near(side, side, wrap, true);
+    auto record = [&] {
+        const BitBoard board = ToBits(state.current);
+        const Motion found = search.Record(board);
+        [&] { QCOMPARE(near.Record(board), found); }();
+        return found;
+    };
+    QCOMPARE(record(), Motion{});
     for (int g = 1; g < generation; ++g) {
         ReferenceStep(state);
-        QCOMPARE(search.Record(ToBits(state.current)), Motion{});
+        QCOMPARE(record(), Motion{});
     }
     ReferenceStep(state);
     const Motion expected{period, dx, dy};
-    QCOMPARE(search.Record(ToBits(state.current)), expected);
+    QCOMPARE(record(), expected);
     QCOMPARE(search.Newest(), expected);
+    QCOMPARE(near.Newest(), expected);
 }
 
 // A glider that reaches a bounded board's edge stops being a spaceship.
 void TestIdentify::spaceshipAtBoundedEdge()
 {
     BoardState state = LifeBoard(16, 16, false, Glider, 4, 4);
-    MotionSearch search(16, 16, false);
+    MotionSearch search(16, 16, false, true);
     search.Record(ToBits(state.current));
     auto onEdge = [](const Grid &grid) {
         for (int i = 0; i < 16; ++i)
@@ -302,7 +311,7 @@ void TestIdentify::spaceshipAtBoundedEdge()
 void TestIdentify::spaceshipRoundTorus()
 {
     BoardState state = LifeBoard(12, 12, true, Glider, 2, 3);
-    MotionSearch search(12, 12, true);
+    MotionSearch search(12, 12, true, true);
     search.Record(ToBits(state.current));
     for (int g = 1; g <= 100; ++g) {
         ReferenceStep(state);
@@ -316,7 +325,7 @@ void TestIdentify::spaceshipRoundTorus()
 void TestIdentify::forgetNewest()
 {
     BoardState state = LifeBoard(60, 60, false, Glider, 20, 20);
-    MotionSearch search(60, 60, false);
+    MotionSearch search(60, 60, false, true);
     for (int g = 0; g < 4; ++g) {
         search.Record(ToBits(state.current));
         ReferenceStep(state);
