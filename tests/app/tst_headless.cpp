@@ -280,6 +280,11 @@ void TestHeadless::identify_data()
     QTest::newRow("L tromino: a block") << QByteArray("x = 2, y = 2\n2o$o!\n") << QStringList{}
                                         << QByteArray("generations 2, alive 4, period 1 from generation 1\n"
                                                       "xs4_33 still life\n");
+    // Its columns 63 and 64 lie in two words of a row.
+    QTest::newRow("a block across two words")
+        << QByteArray("x = 150, y = 10, rule = B3/S23:P150,10\n$63b2o$63b2o!\n") << QStringList{}
+        << QByteArray("generations 1, alive 4, period 1 from generation 0\n"
+                      "xs4_33 still life\n");
     QTest::newRow("another rule: named before the code")
         << glider << QStringList{"--rule", "B36/S23"}
         << QByteArray("generations 4, alive 5, no period found\n"

@@ -64,6 +64,9 @@ void TestPeriods::repeatNotice_data()
     QTest::newRow("blinker, unchecked") << "xxx" << false << "" << 7 << "2";
     QTest::newRow("glider: it moves") << ".x./..x/xxx" << true << "The pattern moves by (1, 1) every 4 generations."
                                       << 4 << "-";
+    QTest::newRow("lightweight spaceship: it moves left") << ".x..x/x..../x...x/xxxx." << true
+                                                          << "The pattern moves by (-2, 0) every 4 generations." << 4
+                                                          << "-";
     QTest::newRow("glider, unchecked") << ".x./..x/xxx" << false << "" << 30 << "-";
 }
 

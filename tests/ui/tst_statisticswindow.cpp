@@ -190,7 +190,8 @@ void TestStatisticsWindow::patternNamed_data()
                                            << "spaceship, period 4, c/2 orthogonal" << "xq4_6frc";
     QTest::newRow("blinker") << "xxx" << 60 << QPoint(10, 10) << 2 << "oscillator, period 2" << "xp2_7";
     QTest::newRow("block") << "xx/xx" << 60 << QPoint(0, 0) << 1 << "still life" << "xs4_33";
-    QTest::newRow("a block that dies: nothing to name") << "xx/xx" << -10 << QPoint(0, 0) << 0 << "-" << "";
+    // Gone at generation 1, the empty board repeats from generation 2.
+    QTest::newRow("a block that dies: nothing to name") << "xx/xx" << -10 << QPoint(0, 0) << 2 << "-" << "";
 }
 
 // The "Pattern:" row names what the board is once a generation shows it;
@@ -217,8 +218,9 @@ void TestStatisticsWindow::patternNamed()
                 Model().toggleCell((at.x() + x) % std::abs(side), (at.y() + y) % std::abs(side));
     QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
     QVERIFY(!Window()->findChild<QAction *>("copyCodeAction")->isEnabled());
-    for (int i = 0; i < steps || (side == -10 && State().statistics.alive != 0); ++i)
+    for (int i = 0; i < steps; ++i)
         Model().step();
+    QCOMPARE(Model().period() != 0, side == -10 || kind == "still life" || kind.startsWith("oscillator"));
     Model().step();
     Model().stepBack();
 
