@@ -4,17 +4,20 @@
 #include "engine/boardstate.h"
 #include "engine/repeats.h"
 #include "engine/series.h"
+#include "patterns/animation.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/messagetext.h"
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <getopt.h>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,8 +27,8 @@ namespace {
 
 constexpr std::string_view Synopsis =
     "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
-    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--threads N]\n"
-    "                          PATTERN\n";
+    "                          [--csv FILE] [--output FILE] [--gif FILE [--every K] [--scale S]]\n"
+    "                          [--stop-on-repeat] [--threads N] PATTERN\n";
 
 constexpr std::string_view Details =
     "Runs the pattern file PATTERN (any file the window loads) without windows\n"
@@ -49,6 +52,13 @@ constexpr std::string_view Details =
     "                    in .rle (with :PW,H or :TW,H unless the board is 60 x 60\n"
     "                    and bounded), else the program's own format (60 x 60\n"
     "                    boards only)\n"
+    "  --gif FILE        write the run to FILE as an animated GIF that loops:\n"
+    "                    the boards of generations 0, K, 2K, ... up to N\n"
+    "                    (N / K + 1 frames), drawn as the window's picture\n"
+    "                    export draws them, a fifth of a second apart\n"
+    "  --every K         a frame every K generations (default 1)\n"
+    "  --scale S         S pixels a cell, grid lines from 4 (default 1; at\n"
+    "                    most 16384 pixels a side)\n"
     "  --stop-on-repeat  end at the first board seen before\n"
     "  --threads N       how many threads compute a board of 256 x 256 cells or\n"
     "                    more (1 to 256; default: one for each core)\n";
@@ -56,6 +66,8 @@ constexpr std::string_view Details =
 constexpr std::string_view HelpLine = "  --help            show this text\n";
 
 constexpr std::uint64_t DefaultGenerations = 100;
+// The longest side of an animation, as of the window's picture export.
+constexpr int MaxAnimationSide = 16384;
 
 // A wrong command line; what() says what is wrong.
 class UsageError : public std::runtime_error {
@@ -80,6 +92,9 @@ struct Options {
     std::uint64_t generations = DefaultGenerations;
     std::optional<std::string> csv;
     std::optional<std::string> output;
+    std::optional<std::string> gif;
+    std::optional<int> every;
+    std::optional<int> scale;
     bool stopOnRepeat = false;
     int threads = 0; // 0: one for each core
     bool help = false;
@@ -96,6 +111,9 @@ enum OptionCode : int {
     GenerationsCode,
     CsvCode,
     OutputCode,
+    GifCode,
+    EveryCode,
+    ScaleCode,
     StopOnRepeatCode,
     ThreadsCode,
     HelpCode,
@@ -109,6 +127,9 @@ const option LongOptions[] = {
     {"generations", required_argument, nullptr, GenerationsCode},
     {"csv", required_argument, nullptr, CsvCode},
     {"output", required_argument, nullptr, OutputCode},
+    {"gif", required_argument, nullptr, GifCode},
+    {"every", required_argument, nullptr, EveryCode},
+    {"scale", required_argument, nullptr, ScaleCode},
     {"stop-on-repeat", no_argument, nullptr, StopOnRepeatCode},
     {"threads", required_argument, nullptr, ThreadsCode},
     {"help", no_argument, nullptr, HelpCode},
@@ -155,14 +176,14 @@ std::uint64_t GenerationsFrom(std::string_view text)
     return value;
 }
 
-int ThreadsFrom(std::string_view text)
+// A whole number from 1 to `most` for the option `code`.
+int CountFrom(int code, std::string_view text, int most)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1
-        || value > BitStepper::MaxThreads)
-        throw UsageError("--threads takes a whole number from 1 to " + std::to_string(BitStepper::MaxThreads)
-                         + ", not " + Quoted(text) + ".");
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1 || value > most)
+        throw UsageError(OptionName(code) + " takes a whole number from 1 to " + std::to_string(most) + ", not "
+                         + Quoted(text) + ".");
     return value;
 }
 
@@ -245,11 +266,20 @@ Options ParseOptions(int argc, char **argv)
         case OutputCode:
             options.output = FileNameFrom(code, optarg);
             break;
+        case GifCode:
+            options.gif = FileNameFrom(code, optarg);
+            break;
+        case EveryCode:
+            options.every = CountFrom(code, optarg, std::numeric_limits<int>::max());
+            break;
+        case ScaleCode:
+            options.scale = CountFrom(code, optarg, MaxAnimationSide - 1);
+            break;
         case StopOnRepeatCode:
             options.stopOnRepeat = true;
             break;
         case ThreadsCode:
-            options.threads = ThreadsFrom(optarg);
+            options.threads = CountFrom(code, optarg, BitStepper::MaxThreads);
             break;
         case HelpCode:
             options.help = true;
@@ -274,6 +304,8 @@ Options ParseOptions(int argc, char **argv)
         throw UsageError("--rule " + Quoted(options.ruleText)
                          + " names the board; --size and --wrap cannot be given with it.");
     }
+    if (!options.gif && (options.every || options.scale))
+        throw UsageError(OptionName(options.every ? EveryCode : ScaleCode) + " goes with --gif.");
     if (patterns.empty())
         throw UsageError("no pattern file named.");
     if (patterns.size() > 1)
@@ -340,14 +372,13 @@ std::uint32_t AliveCells(const BitBoard &board)
 // first repeat, at generation g with period k, is the one whose board
 // equals that of g - k, and as no board came back before g, g - k is the
 // first generation of the cycle.
-Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
+// `gif`, when given, takes the board of generation 0 and every
+// options.every-th one after it.
+Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv,
+            GifAnimation *gif)
 {
-    const auto stepperFor = [&]() -> BitStepper {
-        if (HasShapes(rule))
-            return BitStepper(TableOfRule(rule), wrap, options.threads);
-        return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, options.threads);
-    };
-    const BitStepper stepper = stepperFor();
+    const std::uint64_t every = static_cast<std::uint64_t>(options.every.value_or(1));
+    const BitStepper stepper = StepperOf(rule, wrap, options.threads);
     RepeatSearch repeats(stepper, board.Width(), board.Height());
 
     Outcome outcome;
@@ -355,6 +386,8 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
     if (csv)
         csv->Row(0, outcome.alive, 0, 0);
     repeats.Record(board, HashOf(board));
+    if (gif)
+        gif->AddFrame(board);
     while (outcome.generations < options.generations) {
         // Until a period is found, the step hashes the board for the search.
         std::uint64_t hash = 0;
@@ -363,6 +396,8 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
         outcome.alive = counts.alive;
         if (csv)
             csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
+        if (gif && outcome.generations % every == 0)
+            gif->AddFrame(board);
         if (outcome.period == 0) {
             outcome.period = repeats.Record(board, hash);
             if (outcome.period != 0) {
@@ -424,7 +459,20 @@ int Execute(const Options &options, std::ostream &out)
         csv.emplace(csvToStream ? &out : nullptr);
 
     BitBoard board = ToBits(pattern.grid);
-    const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr);
+    std::optional<GifAnimation> gif;
+    if (options.gif) {
+        const int scale = options.scale.value_or(1);
+        const int width = AnimationSide(board.Width(), scale);
+        const int height = AnimationSide(board.Height(), scale);
+        if (std::max(width, height) > MaxAnimationSide)
+            throw FileError("At " + std::to_string(scale) + " pixels a cell the animation would be "
+                            + std::to_string(width) + " \xC3\x97 " + std::to_string(height) + " pixels, more than "
+                            + std::to_string(MaxAnimationSide) + " a side; --scale "
+                            + std::to_string((MaxAnimationSide - 1) / std::max(board.Width(), board.Height()))
+                            + " is the most for this board.");
+        gif.emplace(board.Width(), board.Height(), AnimationSettings{scale, AnimationSettings{}.delay, true});
+    }
+    const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr, gif ? &*gif : nullptr);
 
     if (csvToStream)
         csv->Flush();
@@ -435,6 +483,8 @@ int Execute(const Options &options, std::ostream &out)
         WriteFileText(*options.output,
                       LowerExtension(*options.output) == "rle" ? EncodeRle(grid, rule, {}, wrap) : EncodePattern(grid));
     }
+    if (gif)
+        WriteFileText(*options.gif, gif->FileBytes());
 
     errno = 0;
     out << Summary(outcome);
