@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressDialog>
 
@@ -197,6 +198,12 @@ void FileCommands::exportAnimation(int delay)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressAfter);
     progress.setAutoReset(false);
+    // Wide enough for the longest label and for the caption in a window
+    // manager's title bar, beside its buttons.
+    const QFontMetrics metrics(progress.font());
+    const int label = metrics.horizontalAdvance(QStringLiteral("Drawing frame %1 of %1...").arg(frames));
+    const int caption = 2 * metrics.horizontalAdvance(progress.windowTitle()) + 6 * metrics.height();
+    progress.setMinimumWidth(std::max(label, caption) + 4 * metrics.height());
     const std::optional<std::string> bytes = EncodeRunAnimation(
         ToBits(cells), simulation_.rule(), simulation_.state().wrap, choice->generations, choice->every,
         choice->settings, [&](int done, int) {
