@@ -78,6 +78,7 @@ private slots:
     void stateFolderFromEnvironment();
     void untouchedStartKeepsTheBoard_data();
     void untouchedStartKeepsTheBoard();
+    void openingAFileCounts_data();
     void openingAFileCounts();
     void fiveBoardsKept();
 };
@@ -319,16 +320,29 @@ void TestLastBoard::untouchedStartKeepsTheBoard()
 // Opening a file is a change, even of a board like the one at start-up: the
 // file's empty board is kept, and the drawing before it becomes an earlier
 // board.
+void TestLastBoard::openingAFileCounts_data()
+{
+    QTest::addColumn<bool>("commandLine"); // the file named when starting, else opened later
+    QTest::newRow("opened") << false;
+    QTest::newRow("named on the command line") << true;
+}
+
 void TestLastBoard::openingAFileCounts()
 {
+    QFETCH(bool, commandLine);
     Program program;
     Model().toggleCell(3, 4);
     const Grid drawn = State().current;
     Trigger("quitAction");
-    program.Restart();
     const QString empty = StateFolder() + "/empty.rle";
     QVERIFY(PutFile(empty, "x = 60, y = 60, rule = B3/S23\n!\n"));
-    Window()->openFile(empty);
+    if (commandLine) {
+        program.Restart({empty});
+    } else {
+        program.Restart();
+        Window()->openFile(empty);
+    }
+    QCOMPARE(Window()->windowTitle(), "Tessaly - [empty.rle]");
     QCOMPARE(LiveCells(State().current), 0);
     Trigger("quitAction");
 
