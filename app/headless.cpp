@@ -27,8 +27,8 @@ namespace {
 
 constexpr std::string_view Synopsis =
     "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
-    "                          [--csv FILE] [--output FILE] [--gif FILE [--every K] [--scale S]]\n"
-    "                          [--stop-on-repeat] [--threads N] PATTERN\n";
+    "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--threads N]\n"
+    "                          [--gif FILE [--every K] [--scale S]] PATTERN\n";
 
 constexpr std::string_view Details =
     "Runs the pattern file PATTERN (any file the window loads) without windows\n"

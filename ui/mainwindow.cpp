@@ -554,8 +554,6 @@ void MainWindow::fitClient()
 
 void MainWindow::allowMaximise(bool allowed)
 {
-    if (!allowed && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowMaximizeButtonHint, allowed);
     if (flags == windowFlags())

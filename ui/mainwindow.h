@@ -180,8 +180,8 @@ private:
     // have been resized.
     void layoutClient();
     // The frame's maximise button and the window manager's maximise, for a
-    // window that may be resized; a maximised window is shown normal first
-    // when it may no longer be.
+    // window that may be resized (a maximised window given a fixed size is
+    // shown normal by Qt).
     void allowMaximise(bool allowed);
 
     Simulation &simulation_;
