@@ -6,17 +6,20 @@
 #include "engine/motion.h"
 #include "engine/repeats.h"
 #include "engine/series.h"
+#include "patterns/animation.h"
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/messagetext.h"
 #include "patterns/patternfile.h"
 #include "patterns/rule.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <getopt.h>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,8 +30,7 @@ namespace {
 constexpr std::string_view Synopsis =
     "Usage: tessaly --headless [--rule RULE] [--size WxH|fit] [--wrap] [--generations N]\n"
     "                          [--csv FILE] [--output FILE] [--stop-on-repeat] [--identify]\n"
-    "                          [--threads N]\n"
-    "                          PATTERN\n";
+    "                          [--threads N] [--gif FILE [--every K] [--scale S]] PATTERN\n";
 
 constexpr std::string_view Details =
     "Runs the pattern file PATTERN (any file the window loads) without windows\n"
@@ -52,6 +54,13 @@ constexpr std::string_view Details =
     "                    in .rle (with :PW,H or :TW,H unless the board is 60 x 60\n"
     "                    and bounded), else the program's own format (60 x 60\n"
     "                    boards only)\n"
+    "  --gif FILE        write the run to FILE as an animated GIF that loops:\n"
+    "                    the boards of generations 0, K, 2K, ... up to N\n"
+    "                    (N / K + 1 frames), drawn as the window's picture\n"
+    "                    export draws them, a fifth of a second apart\n"
+    "  --every K         a frame every K generations (default 1)\n"
+    "  --scale S         S pixels a cell, grid lines from 4 (default 1; at\n"
+    "                    most 16384 pixels a side)\n"
     "  --stop-on-repeat  end at the first board seen before\n"
     "  --identify        end when the pattern is known as a still life, an\n"
     "                    oscillator or a spaceship, and print a second line:\n"
@@ -65,6 +74,8 @@ constexpr std::string_view Details =
 constexpr std::string_view HelpLine = "  --help            show this text\n";
 
 constexpr std::uint64_t DefaultGenerations = 100;
+// The longest side of an animation, as of the window's picture export.
+constexpr int MaxAnimationSide = 16384;
 
 // A wrong command line; what() says what is wrong.
 class UsageError : public std::runtime_error {
@@ -89,6 +100,9 @@ struct Options {
     std::uint64_t generations = DefaultGenerations;
     std::optional<std::string> csv;
     std::optional<std::string> output;
+    std::optional<std::string> gif;
+    std::optional<int> every;
+    std::optional<int> scale;
     bool stopOnRepeat = false;
     bool identify = false;
     int threads = 0; // 0: one for each core
@@ -106,6 +120,9 @@ enum OptionCode : int {
     GenerationsCode,
     CsvCode,
     OutputCode,
+    GifCode,
+    EveryCode,
+    ScaleCode,
     StopOnRepeatCode,
     IdentifyCode,
     ThreadsCode,
@@ -120,6 +137,9 @@ const option LongOptions[] = {
     {"generations", required_argument, nullptr, GenerationsCode},
     {"csv", required_argument, nullptr, CsvCode},
     {"output", required_argument, nullptr, OutputCode},
+    {"gif", required_argument, nullptr, GifCode},
+    {"every", required_argument, nullptr, EveryCode},
+    {"scale", required_argument, nullptr, ScaleCode},
     {"stop-on-repeat", no_argument, nullptr, StopOnRepeatCode},
     {"identify", no_argument, nullptr, IdentifyCode},
     {"threads", required_argument, nullptr, ThreadsCode},
@@ -167,14 +187,14 @@ std::uint64_t GenerationsFrom(std::string_view text)
     return value;
 }
 
-int ThreadsFrom(std::string_view text)
+// A whole number from 1 to `most` for the option `code`.
+int CountFrom(int code, std::string_view text, int most)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1
-        || value > BitStepper::MaxThreads)
-        throw UsageError("--threads takes a whole number from 1 to " + std::to_string(BitStepper::MaxThreads)
-                         + ", not " + Quoted(text) + ".");
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1 || value > most)
+        throw UsageError(OptionName(code) + " takes a whole number from 1 to " + std::to_string(most) + ", not "
+                         + Quoted(text) + ".");
     return value;
 }
 
@@ -257,6 +277,15 @@ Options ParseOptions(int argc, char **argv)
         case OutputCode:
             options.output = FileNameFrom(code, optarg);
             break;
+        case GifCode:
+            options.gif = FileNameFrom(code, optarg);
+            break;
+        case EveryCode:
+            options.every = CountFrom(code, optarg, std::numeric_limits<int>::max());
+            break;
+        case ScaleCode:
+            options.scale = CountFrom(code, optarg, MaxAnimationSide - 1);
+            break;
         case StopOnRepeatCode:
             options.stopOnRepeat = true;
             break;
@@ -264,7 +293,7 @@ Options ParseOptions(int argc, char **argv)
             options.identify = true;
             break;
         case ThreadsCode:
-            options.threads = ThreadsFrom(optarg);
+            options.threads = CountFrom(code, optarg, BitStepper::MaxThreads);
             break;
         case HelpCode:
             options.help = true;
@@ -289,6 +318,8 @@ Options ParseOptions(int argc, char **argv)
         throw UsageError("--rule " + Quoted(options.ruleText)
                          + " names the board; --size and --wrap cannot be given with it.");
     }
+    if (!options.gif && (options.every || options.scale))
+        throw UsageError(OptionName(options.every ? EveryCode : ScaleCode) + " goes with --gif.");
     if (patterns.empty())
         throw UsageError("no pattern file named.");
     if (patterns.size() > 1)
@@ -343,13 +374,6 @@ struct Outcome {
     Identity identity;            // with --identify
 };
 
-BitStepper StepperFor(const Rule &rule, bool wrap, int threads)
-{
-    if (HasShapes(rule))
-        return BitStepper(TableOfRule(rule), wrap, threads);
-    return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, threads);
-}
-
 std::uint32_t AliveCells(const BitBoard &board)
 {
     std::uint32_t alive = 0;
@@ -363,9 +387,13 @@ std::uint32_t AliveCells(const BitBoard &board)
 // first repeat, at generation g with period k, is the one whose board
 // equals that of g - k, and as no board came back before g, g - k is the
 // first generation of the cycle.
-Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv)
+// `gif`, when given, takes the board of generation 0 and every
+// options.every-th one after it.
+Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options, CsvWriter *csv,
+            GifAnimation *gif)
 {
-    const BitStepper stepper = StepperFor(rule, wrap, options.threads);
+    const std::uint64_t every = static_cast<std::uint64_t>(options.every.value_or(1));
+    const BitStepper stepper = StepperOf(rule, wrap, options.threads);
     RepeatSearch repeats(stepper, board.Width(), board.Height());
     std::optional<MotionSearch> motions;
     if (options.identify)
@@ -378,6 +406,8 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
     repeats.Record(board, HashOf(board));
     if (motions)
         motions->Record(board);
+    if (gif)
+        gif->AddFrame(board);
     while (outcome.generations < options.generations) {
         // Until a period is found, the step hashes the board for the search.
         std::uint64_t hash = 0;
@@ -386,6 +416,8 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
         outcome.alive = counts.alive;
         if (csv)
             csv->Row(outcome.generations, counts.alive, counts.births, counts.deaths);
+        if (gif && outcome.generations % every == 0)
+            gif->AddFrame(board);
         if (outcome.period == 0) {
             outcome.period = repeats.Record(board, hash);
             if (outcome.period != 0) {
@@ -412,7 +444,7 @@ std::string IdentityLine(const Outcome &outcome, BitBoard board, const Rule &rul
         return "unidentified after " + std::to_string(outcome.generations) + " generations\n";
     if (outcome.alive == 0)
         return "no live cells after " + std::to_string(outcome.generations) + " generations\n";
-    const BitStepper stepper = StepperFor(rule, wrap, threads);
+    const BitStepper stepper = StepperOf(rule, wrap, threads);
     std::vector<CellList> phases{FramedCells(board, wrap)};
     for (int i = 1; i < identity.period; ++i) {
         stepper.Step(board);
@@ -484,7 +516,20 @@ int Execute(const Options &options, std::ostream &out)
         csv.emplace(csvToStream ? &out : nullptr);
 
     BitBoard board = ToBits(pattern.grid);
-    const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr);
+    std::optional<GifAnimation> gif;
+    if (options.gif) {
+        const int scale = options.scale.value_or(1);
+        const int width = AnimationSide(board.Width(), scale);
+        const int height = AnimationSide(board.Height(), scale);
+        if (std::max(width, height) > MaxAnimationSide)
+            throw FileError("At " + std::to_string(scale) + " pixels a cell the animation would be "
+                            + std::to_string(width) + " \xC3\x97 " + std::to_string(height) + " pixels, more than "
+                            + std::to_string(MaxAnimationSide) + " a side; --scale "
+                            + std::to_string((MaxAnimationSide - 1) / std::max(board.Width(), board.Height()))
+                            + " is the most for this board.");
+        gif.emplace(board.Width(), board.Height(), AnimationSettings{scale, AnimationSettings{}.delay, true});
+    }
+    const Outcome outcome = Run(board, rule, wrap, options, csv ? &*csv : nullptr, gif ? &*gif : nullptr);
     const std::string identityLine = options.identify ? IdentityLine(outcome, board, rule, wrap, options.threads) : "";
 
     if (csvToStream)
@@ -496,6 +541,8 @@ int Execute(const Options &options, std::ostream &out)
         WriteFileText(*options.output,
                       LowerExtension(*options.output) == "rle" ? EncodeRle(grid, rule, {}, wrap) : EncodePattern(grid));
     }
+    if (gif)
+        WriteFileText(*options.gif, gif->FileBytes());
 
     errno = 0;
     out << Summary(outcome) << identityLine;

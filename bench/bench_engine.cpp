@@ -7,7 +7,9 @@
 #include "engine/edits.h"
 #include "engine/random.h"
 #include "engine/step.h"
+#include "patterns/animation.h"
 #include "patterns/patternfile.h"
+#include "patterns/rule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -226,5 +229,26 @@ void BM_EncodePattern(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PatternFileSize));
 }
 BENCHMARK(BM_EncodePattern);
+
+// The animated GIF of a run, as File → "Export animation..." and --gif write
+// it: 100 frames (generations 0 to 99) of a half-full 1024 x 1024 soup at 1
+// pixel a cell, and of a glider on the start-up board at 10 pixels a cell;
+// the file's size as a counter.
+void BM_EncodeAnimation(benchmark::State &state, int side, int pixels)
+{
+    const BitBoard start = ToBits(side == BoardSize ? GliderBoard() : HalfFullBoard(side, side));
+    BoardState life{};
+    ApplyStartupDefaults(life);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::optional<std::string> file
+            = EncodeRunAnimation(start, RuleOf(life), false, 99, 1, AnimationSettings{pixels, 20, true});
+        bytes = file->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["kilobytes"] = double(bytes) / 1024;
+}
+BENCHMARK_CAPTURE(BM_EncodeAnimation, Soup1024At1Pixel, 1024, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EncodeAnimation, Glider60At10Pixels, BoardSize, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

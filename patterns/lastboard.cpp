@@ -1,6 +1,13 @@
 #include "patterns/lastboard.h"
 
+#include "patterns/patternfile.h"
 #include "patterns/rule.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +51,30 @@ LastBoard DecodeLastBoard(std::string_view bytes)
         last.start = std::move(start.grid);
     }
     return last;
+}
+
+std::string KeptBoardName(int age)
+{
+    return age == 0 ? "last-board.rle" : "earlier-board-" + std::to_string(age) + ".rle";
+}
+
+bool KeepBoard(const std::string &folder, std::string_view text)
+{
+    const auto path = [&](int age) { return folder + "/" + KeptBoardName(age); };
+    struct stat newest {};
+    if (::stat(path(0).c_str(), &newest) == 0 && S_ISREG(newest.st_mode)) {
+        std::ifstream file(path(0), std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (!file.bad() && kept == text)
+            return false;
+        for (int age = KeptBoards - 1; age > 1; --age)
+            std::rename(path(age - 1).c_str(), path(age).c_str());
+        // A second name for the newest, which the write below replaces by
+        // a new file: the earlier board keeps its bytes and its time.
+        ::unlink(path(1).c_str());
+        if (::link(path(0).c_str(), path(1).c_str()) != 0)
+            WriteFileText(path(1), kept);
+    }
+    WriteFileText(path(0), text);
+    return true;
 }

@@ -186,6 +186,13 @@ bool HasShapes(const Rule &rule)
     return rule.birthShapes != ShapeSet{} || rule.surviveShapes != ShapeSet{};
 }
 
+BitStepper StepperOf(const Rule &rule, bool wrap, int threads)
+{
+    if (HasShapes(rule))
+        return BitStepper(TableOfRule(rule), wrap, threads);
+    return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, threads);
+}
+
 std::bitset<512> TableOfRule(const Rule &rule)
 {
     ShapeSet birth{};

@@ -3,6 +3,7 @@
 // "B3/S23V").
 #pragma once
 
+#include "engine/bitboard.h"
 #include "engine/boardstate.h"
 #include "engine/shapes.h"
 #include "patterns/fileerror.h"
@@ -64,6 +65,11 @@ bool HasShapes(const Rule &rule);
 // The rule as the next state of a cell for each of its 512 neighbourhoods
 // (engine/isotropic.h), for the step of a rule of arrangements.
 std::bitset<512> TableOfRule(const Rule &rule);
+
+// The step of `rule` on a board whose edges wrap or not, on `threads`
+// threads (0: one for each core): the table of neighbourhoods for a rule of
+// arrangements, the counts for any other.
+BitStepper StepperOf(const Rule &rule, bool wrap, int threads = 0);
 
 // ParseBoardRule's rule alone, for callers that keep the board they have.
 Rule ParseRule(std::string_view text);

@@ -21,7 +21,8 @@ ensure_packages() {
     fi
 }
 
-build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev)
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev
+                libgif-dev)
 # The Debian package: the manual page, the build flags, dpkg-shlibdeps and
 # what CPack runs it on.
 package_packages=(help2man dpkg-dev file)

@@ -5,6 +5,7 @@
 #include "patterns/formats.h"
 #include "patterns/lastboard.h"
 #include "patterns/patternfile.h"
+#include "ui/animationdialog.h"
 #include "ui/examples.h"
 #include "ui/filedialog.h"
 #include "ui/messages.h"
@@ -15,7 +16,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QProgressDialog>
 
 #include <algorithm>
 #include <iostream>
@@ -24,7 +27,9 @@
 
 const QString FileCommands::RleFilter = QStringLiteral("RLE files (*.rle)");
 const QString FileCommands::PngFilter = QStringLiteral("PNG images (*.png)");
+const QString FileCommands::GifFilter = QStringLiteral("GIF animations (*.gif)");
 const QString FileCommands::LastBoardName = QStringLiteral("last board");
+const QString FileCommands::EarlierBoardName = QStringLiteral("earlier board");
 
 namespace {
 
@@ -38,10 +43,17 @@ QString FromLocalPath(const std::string &path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// The most pixels a cell that keeps a board's picture within `side` pixels.
+int MostPixels(const Grid &cells, int side)
+{
+    return std::max(1, (side - 1) / std::max(cells.Width(), cells.Height()));
+}
+
 } // namespace
 
 FileCommands::FileCommands(Simulation &simulation, QWidget *window, std::function<int()> exportScale)
-    : QObject(window), simulation_(simulation), exportScale_(std::move(exportScale))
+    : QObject(window), simulation_(simulation), exportScale_(std::move(exportScale)),
+      startUpBoard_(EncodeLastBoard(simulation.state()))
 {
     openDialog = new FileDialog(window, QFileDialog::AcceptOpen,
                                 {QStringLiteral("Game of Life files (*.life)"), QStringLiteral("Text files (*.txt)"),
@@ -54,6 +66,7 @@ FileCommands::FileCommands(Simulation &simulation, QWidget *window, std::functio
                                 QStringLiteral("Game of life"));
     pictureDialog = new FileDialog(window, QFileDialog::AcceptSave, {QStringLiteral("Bitmap (*.bmp)"), PngFilter},
                                    QStringLiteral("Game of fife"));
+    animationFileDialog = new FileDialog(window, QFileDialog::AcceptSave, {GifFilter}, QStringLiteral("Game of life"));
 }
 
 Placement FileCommands::placement() const
@@ -97,6 +110,7 @@ void FileCommands::openFile(const QString &path)
     const Pattern pattern
         = readAskingToEnlarge([&](const Placement &on) { return ReadPatternAny(LocalPath(path), on); });
     simulation_.loadPattern(pattern, path);
+    opened_ = true;
     RememberRecentFile(path);
 }
 
@@ -107,6 +121,7 @@ void FileCommands::openFromCommandLine(const QStringList &arguments)
     RunCommand([&] {
         // Named when starting the program: opened on a board that holds it.
         simulation_.startWith(ReadPatternAny(LocalPath(arguments[0]), {BoardSize, BoardSize, true}), arguments[0]);
+        opened_ = true;
         RememberRecentFile(arguments[0]);
     });
 }
@@ -120,6 +135,7 @@ void FileCommands::openExample(const Example &example)
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     // Every example names its board, which it brings whatever the board shown.
     simulation_.loadPattern(DecodePatternAs(text, PatternFormat::Rle, placement()), example.name);
+    opened_ = true;
 }
 
 std::optional<FileCommands::SaveChoice> FileCommands::chooseFileToSave()
@@ -149,8 +165,7 @@ void FileCommands::exportPicture()
     const std::string path = WithExtension(LocalPath(pictureDialog->fileName), png ? ".png" : ".bmp");
     const Grid &cells = simulation_.state().current;
     int pixels = exportScale_();
-    const int longest = std::max(cells.Width(), cells.Height());
-    const int fits = std::max(1, (MaxPictureSide - 1) / longest);
+    const int fits = MostPixels(cells, MaxPictureSide);
     const QImage picture = WholeBoardPicture(cells, std::min(pixels, fits));
     if (png)
         WritePngFile(FromLocalPath(path), picture);
@@ -164,12 +179,54 @@ void FileCommands::exportPicture()
                         .arg(MaxPictureSide));
 }
 
+void FileCommands::exportAnimation(int delay)
+{
+    auto *window = static_cast<QWidget *>(parent());
+    if (!animationDialog_)
+        animationDialog_ = new AnimationDialog(window);
+    const Grid &cells = simulation_.state().current;
+    const int most = MostPixels(cells, MaxPictureSide);
+    const std::optional<AnimationChoice> choice
+        = animationDialog_->chooseAnimation(delay, std::min(exportScale_(), most), most);
+    if (!choice || !animationFileDialog->execute())
+        return;
+    const std::string path = WithExtension(LocalPath(animationFileDialog->fileName), ".gif");
+    const int frames = choice->generations / choice->every + 1;
+    QProgressDialog progress(QStringLiteral("Drawing the animation..."), QStringLiteral("Cancel"), 0, frames, window);
+    progress.setObjectName(QStringLiteral("animationProgress"));
+    progress.setWindowTitle(QStringLiteral("Export animation"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ProgressAfter);
+    progress.setAutoReset(false);
+    // Wide enough for the longest label and for the caption in a window
+    // manager's title bar, beside its buttons.
+    const QFontMetrics metrics(progress.font());
+    const int label = metrics.horizontalAdvance(QStringLiteral("Drawing frame %1 of %1...").arg(frames));
+    const int caption = 2 * metrics.horizontalAdvance(progress.windowTitle()) + 6 * metrics.height();
+    progress.setMinimumWidth(std::max(label, caption) + 4 * metrics.height());
+    const std::optional<std::string> bytes = EncodeRunAnimation(
+        ToBits(cells), simulation_.rule(), simulation_.state().wrap, choice->generations, choice->every,
+        choice->settings, [&](int done, int) {
+            progress.setLabelText(QStringLiteral("Drawing frame %1 of %2...").arg(done).arg(frames));
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (bytes)
+        WriteAnimationFile(FromLocalPath(path), *bytes);
+}
+
 QString FileCommands::LastBoardPath()
+{
+    return KeptBoardPath(0);
+}
+
+QString FileCommands::KeptBoardPath(int age)
 {
     QString folder = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(folder))
         folder = QDir::homePath() + QStringLiteral("/.local/state");
-    return folder + QStringLiteral("/Tessaly/last-board.rle");
+    return folder + QStringLiteral("/Tessaly/") + FromLocalPath(KeptBoardName(age));
 }
 
 bool FileCommands::HasLastBoard()
@@ -182,25 +239,65 @@ void FileCommands::keepLastBoard() noexcept
     const QString path = LastBoardPath();
     try {
         simulation_.finishStroke();
+        const std::string board = EncodeLastBoard(simulation_.state());
+        if (!opened_ && board == startUpBoard_)
+            return;
         QDir().mkpath(QFileInfo(path).path());
-        WriteFileText(LocalPath(path), EncodeLastBoard(simulation_.state()));
+        KeepBoard(LocalPath(QFileInfo(path).path()), board);
     } catch (const std::exception &error) {
         std::cerr << "Tessaly: the board could not be kept in " << LocalPath(path) << ": " << error.what() << '\n';
     }
 }
 
-void FileCommands::reopenLastBoard()
+namespace {
+
+// The kept board of that file.
+LastBoard ReadKeptBoard(const QString &path)
 {
-    const QString path = LastBoardPath();
-    if (!FileExists(LocalPath(path)))
-        throw FileError("No board was kept at the last quit.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(file.errorString().toStdString());
     // The most a 4096 x 4096 board's RLE takes is about 17 MB.
     const QByteArray bytes = file.read(qint64{64} << 20);
-    simulation_.loadLastBoard(DecodeLastBoard(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
-                              LastBoardName);
+    return DecodeLastBoard(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+} // namespace
+
+void FileCommands::reopenKeptBoard(int age, const QString &name)
+{
+    const QString path = KeptBoardPath(age);
+    if (!FileExists(LocalPath(path)))
+        throw FileError(age == 0 ? "No board was kept at the last quit." : "That board is no longer kept.");
+    simulation_.loadLastBoard(ReadKeptBoard(path), name);
+}
+
+void FileCommands::reopenLastBoard()
+{
+    reopenKeptBoard(0, LastBoardName);
+}
+
+void FileCommands::reopenEarlierBoard(int age)
+{
+    reopenKeptBoard(age, EarlierBoardName);
+}
+
+std::vector<FileCommands::KeptBoard> FileCommands::EarlierBoards()
+{
+    std::vector<KeptBoard> boards;
+    for (int age = 1; age < KeptBoards; ++age) {
+        const QString path = KeptBoardPath(age);
+        if (!FileExists(LocalPath(path)))
+            continue;
+        KeptBoard board{age, QFileInfo(path).lastModified(), std::nullopt};
+        try {
+            board.board = ReadKeptBoard(path).board.topology;
+        } catch (const FileError &) {
+            // Listed without its size; reopening it says what is wrong.
+        }
+        boards.push_back(board);
+    }
+    return boards;
 }
 
 void FileCommands::copyCells()

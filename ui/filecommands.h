@@ -1,6 +1,6 @@
 // The File and Edit commands that read or write patterns: the three file
 // dialogs, opening (the dialog, a recent file, a drop, the command line),
-// the examples, saving, the picture export, Copy and Paste. Each load is one
+// the examples, saving, the picture and animation exports, Copy and Paste. Each load is one
 // undoable step of the model. The commands raise their errors for the
 // window to show, and know nothing of the run: the window pauses it where it
 // connects them, after the dialogs that the run goes on behind.
@@ -9,6 +9,7 @@
 #include "patterns/formats.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -16,7 +17,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+class AnimationDialog;
 struct Example;
 class FileDialog;
 class QWidget;
@@ -55,17 +58,42 @@ public:
     // would be more).
     void exportPicture();
     static constexpr int MaxPictureSide = 16384;
+    // "Export animation...": asks for the generations, the frames, the
+    // delay (`delay` hundredths of a second at first), the scale (the
+    // export scale at first, at most MaxPictureSide pixels a side) and the
+    // loop, then for a name (".gif" added as ".bmp" is), and writes the
+    // animated GIF of the run from the board shown (patterns/animation.h),
+    // computed on a copy: the board, its run and its steps to undo stay as
+    // they were. A progress dialog shows for a run longer than
+    // ProgressAfter milliseconds; its Cancel writes nothing.
+    void exportAnimation(int delay);
+    static constexpr int ProgressAfter = 500;
     // The board kept at quit (patterns/lastboard.h), in
     // $XDG_STATE_HOME/Tessaly, or ~/.local/state/Tessaly where that is unset
-    // or not an absolute path.
+    // or not an absolute path; the earlier boards kept beside it.
     static QString LastBoardPath();
+    static QString KeptBoardPath(int age);
     static bool HasLastBoard();
-    // Writes the board there; a failure is told on the standard error and
-    // never stops the quit.
+    // Keeps the board there when this run of the program changed something
+    // the kept board holds (cells, start pattern, rule, neighbourhood,
+    // size, edges) or opened a file or an example, and the newest board
+    // kept is another; a failure is told on the standard error and never
+    // stops the quit.
     void keepLastBoard() noexcept;
     // "Reopen last board": one step, like a load.
     void reopenLastBoard();
     static const QString LastBoardName;
+    // File → "Earlier boards": the boards kept before the last one, newest
+    // first, with the time each was kept and its board (none where the file
+    // cannot be read); reopening one is a step like a load.
+    struct KeptBoard {
+        int age = 1;
+        QDateTime kept;
+        std::optional<Topology> board;
+    };
+    static std::vector<KeptBoard> EarlierBoards();
+    void reopenEarlierBoard(int age);
+    static const QString EarlierBoardName;
     // The selection's cells, or the whole board without one, as RLE text on
     // the clipboard; Cut then clears them, as one edit.
     void copyCells();
@@ -89,9 +117,11 @@ public:
     FileDialog *openDialog;
     FileDialog *saveDialog;
     FileDialog *pictureDialog;
+    FileDialog *animationFileDialog;
 
     static const QString RleFilter;
     static const QString PngFilter;
+    static const QString GifFilter;
 
 private:
     // The board a pattern read now is placed on: the one shown.
@@ -101,6 +131,14 @@ private:
     template <typename Read>
     Pattern readAskingToEnlarge(const Read &read);
 
+    // Loads the kept board of `age`, shown as `name`.
+    void reopenKeptBoard(int age, const QString &name);
+
     Simulation &simulation_;
     std::function<int()> exportScale_;
+    // What the kept board would hold at start-up, and whether this run
+    // opened a file or an example since.
+    std::string startUpBoard_;
+    bool opened_ = false;
+    AnimationDialog *animationDialog_ = nullptr; // built when first used
 };

@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -247,6 +248,10 @@ void MainWindow::createMenus()
     reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard());
     connect(file, &QMenu::aboutToShow, this,
             [this] { reopenLastBoardAction->setEnabled(FileCommands::HasLastBoard()); });
+    earlierBoardsMenu = file->addMenu(QStringLiteral("Earlier boards"));
+    earlierBoardsMenu->setObjectName(QStringLiteral("earlierBoardsMenu"));
+    earlierBoardsMenu->menuAction()->setEnabled(false);
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::refreshEarlierBoards);
     examplesMenu = file->addMenu(QStringLiteral("Examples"));
     examplesMenu->setObjectName(QStringLiteral("examplesMenu"));
     // Filled when first opened: nothing of the examples is read at start-up.
@@ -257,6 +262,7 @@ void MainWindow::createMenus()
     exportAction = item(file, "exportAction", "Save game as bmp", "Shift+Ctrl+O",
                         {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O)});
     exportAction->setIcon(MenuPixmap(MenuPicture::Landscape));
+    exportAnimationAction = item(file, "exportAnimationAction", "Export animation...", "", {});
     file->addSeparator();
     quitAction = item(file, "quitAction", "Quit", "Esc", {QKeySequence(Qt::Key_Escape)});
     // The key itself belongs to escapeAction, which quits only when there
@@ -378,6 +384,9 @@ void MainWindow::connectControls()
             run_.pausing([&] { files->saveAs(*choice); })();
     }));
     connect(exportAction, &QAction::triggered, this, paused([files] { files->exportPicture(); }));
+    // The frames are as far apart as the run's ticks, in GIF's hundredths.
+    connect(exportAnimationAction, &QAction::triggered, this,
+            paused([this, files] { files->exportAnimation(run_.timer().interval() / 10); }));
     connect(reopenLastBoardAction, &QAction::triggered, this, paused([files] { files->reopenLastBoard(); }));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connect(escapeAction, &QAction::triggered, this, [this] {
@@ -522,6 +531,7 @@ void MainWindow::fitClient()
             panels += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 6;
     panels = std::max(panels, statusArea->minimumSizeHint().width());
     const QSize smallest(std::max(startUpClient_.width(), panels), startUpClient_.height());
+    allowMaximise(!startUpSize);
     if (startUpSize && topology == Topology{} && !intervalWidened_) {
         client_->setFixedSize(startUpClient_);
     } else if (startUpSize) {
@@ -540,6 +550,18 @@ void MainWindow::fitClient()
         if (width() < least.width() || height() < least.height())
             resize(std::max(width(), least.width()), std::max(height(), least.height()));
     }
+}
+
+void MainWindow::allowMaximise(bool allowed)
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowMaximizeButtonHint, allowed);
+    if (flags == windowFlags())
+        return;
+    // Told to the native window as it is: setWindowFlags would hide it.
+    overrideWindowFlags(flags);
+    if (QWindow *native = windowHandle())
+        native->setFlags(flags);
 }
 
 void MainWindow::showZoom()
@@ -639,6 +661,25 @@ void MainWindow::refreshRecentFiles()
         connect(entry, &QAction::triggered, this, [this, path] { openFile(path); });
     }
     recentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::refreshEarlierBoards()
+{
+    earlierBoardsMenu->clear();
+    const std::vector<FileCommands::KeptBoard> boards = FileCommands::EarlierBoards();
+    for (const FileCommands::KeptBoard &board : boards) {
+        QString text = QStringLiteral("kept ") + board.kept.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (board.board)
+            text += QStringLiteral(", %1 × %2%3")
+                        .arg(board.board->width)
+                        .arg(board.board->height)
+                        .arg(board.board->wrap ? QStringLiteral(", wrapping") : QString());
+        QAction *entry = earlierBoardsMenu->addAction(text);
+        const int age = board.age;
+        connect(entry, &QAction::triggered, this,
+                [this, age] { RunCommand(run_.pausing([this, age] { fileCommands->reopenEarlierBoard(age); })); });
+    }
+    earlierBoardsMenu->menuAction()->setEnabled(!boards.empty());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

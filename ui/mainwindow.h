@@ -61,11 +61,15 @@ public:
     QAction *openAction;
     QMenu *recentMenu; // File → "Recent files"
     QAction *reopenLastBoardAction; // greyed while no board was kept
+    // File → "Earlier boards": one item per board kept before the last,
+    // greyed out while there is none.
+    QMenu *earlierBoardsMenu;
     // File → "Examples", a submenu for each kind of example; each item's
     // object name is its Example's. Empty until it first opens.
     QMenu *examplesMenu;
     QAction *saveAction;
     QAction *exportAction;
+    QAction *exportAnimationAction;
     QAction *quitAction;
     // Esc: drops a floating paste, else removes the selection, else quits.
     QAction *escapeAction;
@@ -112,6 +116,9 @@ public:
     // is missing; the submenu is greyed out while there is none. Runs
     // whenever the File menu opens and whenever the submenu does.
     void refreshRecentFiles();
+    // Rebuilds "Earlier boards" whenever the File menu opens: "kept
+    // 2026-12-18 08:40:12, 60 × 60" (", wrapping" for a torus), newest first.
+    void refreshEarlierBoards();
     // Fills File → "Examples" when it first opens; does nothing after.
     void buildExampleMenus();
     // Loads the example and shows its description in the status bar until
@@ -172,6 +179,10 @@ private:
     // Places the board frame and the status bar in a client area that may
     // have been resized.
     void layoutClient();
+    // The frame's maximise button and the window manager's maximise, for a
+    // window that may be resized (a maximised window given a fixed size is
+    // shown normal by Qt).
+    void allowMaximise(bool allowed);
 
     Simulation &simulation_;
     RunController &run_;

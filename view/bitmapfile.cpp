@@ -86,10 +86,9 @@ QByteArray EncodeBitmap(const QImage &picture)
 
 namespace {
 
-void WritePictureBytes(const QString &path, const QByteArray &bytes)
+void WritePictureBytes(const QString &path, std::string_view bytes)
 {
-    const WriteOutcome outcome = WriteWholeFile(QFile::encodeName(path).toStdString(),
-                                                std::string_view(bytes.constData(), size_t(bytes.size())));
+    const WriteOutcome outcome = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
     if (!outcome.error)
         return;
     if (outcome.created)
@@ -97,11 +96,16 @@ void WritePictureBytes(const QString &path, const QByteArray &bytes)
     FailCreate(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), SystemText(outcome.error));
 }
 
+std::string_view BytesOf(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
 } // namespace
 
 void WriteBitmapFile(const QString &path, const QImage &picture)
 {
-    WritePictureBytes(path, EncodeBitmap(picture));
+    WritePictureBytes(path, BytesOf(EncodeBitmap(picture)));
 }
 
 QByteArray EncodePng(const QImage &picture)
@@ -117,5 +121,10 @@ QByteArray EncodePng(const QImage &picture)
 
 void WritePngFile(const QString &path, const QImage &picture)
 {
-    WritePictureBytes(path, EncodePng(picture));
+    WritePictureBytes(path, BytesOf(EncodePng(picture)));
+}
+
+void WriteAnimationFile(const QString &path, std::string_view bytes)
+{
+    WritePictureBytes(path, bytes);
 }

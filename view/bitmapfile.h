@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string_view>
+
 // The file's bytes for a picture of any format: a 54-byte header, no colour
 // table, rows bottom first, each pixel as blue, green, red and each row
 // padded with zero bytes to a multiple of four bytes. 601 x 601 pixels give
@@ -22,3 +24,5 @@ void WriteBitmapFile(const QString &path, const QImage &picture);
 QByteArray EncodePng(const QImage &picture);
 // As WriteBitmapFile, with the PNG's bytes.
 void WritePngFile(const QString &path, const QImage &picture);
+// As WriteBitmapFile, with an animation's bytes (patterns/animation.h).
+void WriteAnimationFile(const QString &path, std::string_view bytes);

@@ -1,12 +1,14 @@
 // The program without windows, run as its own process (TESSALY_PROGRAM) with
 // no display in its environment: summaries, CSV rows against the plain
-// step, the last board in both formats, and the exit status and messages of
+// step, the last board in both formats, the frames of the animated GIF
+// against the plain step, and the exit status and messages of
 // wrong command lines and files that cannot be read or written.
 #include "engine/boardstate.h"
 #include "patterns/formats.h"
 #include "patterns/patternfile.h"
 #include "support/boardtext.h"
 #include "support/files.h"
+#include "support/gifframes.h"
 #include "support/referencestep.h"
 #include "../patterns/rlecells.h"
 
@@ -126,6 +128,9 @@ private slots:
     void csvFileHasTheRowsOfTheStream();
     void lastBoardReadsBack_data();
     void lastBoardReadsBack();
+    void gifFramesFollowThePlainStep_data();
+    void gifFramesFollowThePlainStep();
+    void gliderAnimationStaysSmall();
     void followsBgollyAtSizes_data();
     void followsBgollyAtSizes();
     void threadsFollowThePlainStep_data();
@@ -438,6 +443,66 @@ void TestHeadless::lastBoardReadsBack()
     }
 }
 
+void TestHeadless::gifFramesFollowThePlainStep_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<int>("scale");
+
+    QTest::newRow("bounded, every generation, 1 pixel a cell") << false << 8 << 1 << 1;
+    QTest::newRow("bounded, every third, 10 pixels a cell") << false << 10 << 3 << 10;
+    QTest::newRow("torus, every generation, 10 pixels a cell") << true << 6 << 1 << 10;
+    QTest::newRow("torus, every third, 1 pixel a cell") << true << 9 << 3 << 1;
+    QTest::newRow("bounded, 3 pixels a cell: no grid lines yet") << false << 4 << 1 << 3;
+    QTest::newRow("torus, 4 pixels a cell: grid lines") << true << 5 << 2 << 4;
+}
+
+// Every frame shows the board of its generation under the plain step, as
+// the still export draws it, a fifth of a second each, looping.
+void TestHeadless::gifFramesFollowThePlainStep()
+{
+    QFETCH(bool, wrap);
+    QFETCH(int, generations);
+    QFETCH(int, every);
+    QFETCH(int, scale);
+
+    BoardState state = ReferenceState(11, "3", "23", EightCell);
+    state.wrap = wrap;
+    QVERIFY(PutFile(Path("soup.life"), QByteArray::fromStdString(EncodePattern(state.current))));
+    QStringList arguments{"--generations", QString::number(generations), "--gif", "run.gif", "--every",
+                          QString::number(every), "--scale", QString::number(scale), "soup.life"};
+    if (wrap)
+        arguments << "--wrap";
+    const Outcome outcome = Headless(folder_->path(), arguments);
+    QCOMPARE(outcome.err, QByteArray());
+    QCOMPARE(outcome.status, 0);
+
+    const GifFrames read = ReadGifFrames(Contents(Path("run.gif")));
+    const QString difference = FramesDifferFromRun(read, state, generations, every, scale);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(read.loops, -1);
+    QCOMPARE(read.delays, std::vector<int>(read.frames.size(), 200));
+}
+
+// Frames after the first hold only what changed: a glider's hundred frames at
+// 10 pixels a cell take a few kilobytes, a tenth of a whole frame each.
+void TestHeadless::gliderAnimationStaysSmall()
+{
+    QVERIFY(PutFile(Path("glider.rle"), "x = 3, y = 3\nbo$2bo$3o!\n"));
+    const Outcome outcome
+        = Headless(folder_->path(), {"--generations", "99", "--gif", "glider.gif", "--scale", "10", "glider.rle"});
+    QCOMPARE(outcome.status, 0);
+    const QByteArray bytes = Contents(Path("glider.gif"));
+    QVERIFY2(bytes.size() < 20000, QByteArray::number(bytes.size()).constData());
+
+    BoardState state{};
+    ApplyStartupDefaults(state);
+    state.current = DecodePatternAs("x = 3, y = 3\nbo$2bo$3o!\n", PatternFormat::Rle).grid;
+    const QString difference = FramesDifferFromRun(ReadGifFrames(bytes), state, 99, 1, 10);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
 void TestHeadless::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -486,6 +551,21 @@ void TestHeadless::usageErrors_data()
     QTest::newRow("empty CSV name") << QStringList{"--csv=", "p.life"} << QByteArray("--csv takes a file name.");
     QTest::newRow("empty output name") << QStringList{"--output", "", "p.life"}
                                        << QByteArray("--output takes a file name.");
+    QTest::newRow("empty GIF name") << QStringList{"--gif=", "p.life"} << QByteArray("--gif takes a file name.");
+    QTest::newRow("--every without --gif") << QStringList{"--every", "2", "p.life"}
+                                           << QByteArray("--every goes with --gif.");
+    QTest::newRow("--scale without --gif") << QStringList{"--scale", "2", "p.life"}
+                                           << QByteArray("--scale goes with --gif.");
+    for (const char *every : {"0", "-3", "2.5", "2147483648", ""}) {
+        QTest::addRow("every '%s'", every) << QStringList{"--gif", "a.gif", "--every", every, "p.life"}
+                                           << "--every takes a whole number from 1 to 2147483647, not '"
+                + QByteArray(every) + "'.";
+    }
+    for (const char *scale : {"0", "16384", "x"}) {
+        QTest::addRow("scale '%s'", scale) << QStringList{"--gif", "a.gif", "--scale", scale, "p.life"}
+                                           << "--scale takes a whole number from 1 to 16383, not '"
+                + QByteArray(scale) + "'.";
+    }
 }
 
 // Exit status 2, the reason and the usage on standard error, nothing on
@@ -593,6 +673,12 @@ void TestHeadless::fileErrors_data()
                                                  << QByteArray("Invalid filename.");
     QTest::newRow("board onto a folder") << glider << QStringList{"--output", ".", "p.rle"}
                                          << QByteArray("I/O error 21.");
+    QTest::newRow("GIF into a missing folder") << glider << QStringList{"--gif", "nowhere/run.gif", "p.rle"}
+                                               << QByteArray("Invalid filename.");
+    QTest::newRow("GIF wider than 16384 pixels")
+        << glider << QStringList{"--size", "4096x10", "--gif", "run.gif", "--scale", "4", "p.rle"}
+        << QByteArray("At 4 pixels a cell the animation would be 16385 \xC3\x97 41 pixels, more than 16384 a side; "
+                      "--scale 3 is the most for this board.");
 }
 
 // Exit status 1 and the error box's text on standard error; no summary.

@@ -805,6 +805,116 @@ class Scenarios(Session):
         self.key("ctrl+z")
         self.expect_board(set())
 
+    def test_untouched_start_keeps_board(self):
+        """A start that changes nothing keeps no board: draw, Esc, start, Esc,
+        start, and File → "Reopen last board" shows the drawing."""
+        self.start()
+        self.draw(GLIDER)
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+        self.start()
+        self.expect_board(set())
+        self.key("Escape")
+        self.assertEqual(self.program.wait(20), 0)
+        self.start()
+        self.expect_board(set())
+        # New game, Load game from file, then Reopen last board.
+        self.choose_from_menu(0, ["Down", "Down", "Down", "Return"])
+        self.expect_board(GLIDER)
+        self.assertEqual(self.caption(self.window), "Tessaly - [last board]")
+        kept = os.listdir(os.path.join(self.home, ".local", "state", "Tessaly"))
+        self.assertEqual(kept, ["last-board.rle"], "no earlier board: the untouched start kept none")
+
+    def test_export_animation(self):
+        """File → "Export animation...": 8 generations of a glider at the
+        view's 10 pixels a cell; every frame, decoded by ImageMagick, shows
+        its generation where the board view shows it."""
+        self.start()
+        self.draw(GLIDER)
+        before = self.program_windows()
+        # From the bottom of File: Quit, then Export animation...
+        self.choose_from_menu(0, ["Up", "Up", "Return"])
+        dialog = self.wait_for_new_window(before)
+        self.assertEqual(self.caption(dialog), "Export animation")
+        self.focus(dialog)
+        self.key("ctrl+a")
+        self.type("8")
+        self.key("Return")
+        self.wait_until_closed(dialog, "the animation dialog")
+        files = self.wait_for_new_window([self.window])
+        self.focus(files)
+        self.enter_name(self.path("glider"))
+        self.key("Return")
+        self.wait_until_closed(files, "the file dialog")
+        target = self.path("glider.gif")
+        wait_for("the animation", lambda: os.path.exists(target))
+        frames = os.path.join(self.folder, "frames")
+        os.mkdir(frames)
+        run("convert", target, "-coalesce", os.path.join(frames, "frame-%d.ppm"))
+        self.assertEqual(len(os.listdir(frames)), 9, "generations 0 to 8")
+        cells = GLIDER
+        for generation in range(9):
+            with open(os.path.join(frames, f"frame-{generation}.ppm"), "rb") as file:
+                screen = Screen(file.read())
+            self.assertEqual((screen.width, screen.height), (601, 601))
+            self.assertEqual(screen.cells((0, 0)), cells, f"generation {generation}")
+            self.assertEqual(screen.pixel(600, 600), GRID)
+            cells = step(cells, GAME_OF_LIFE)
+        # The board shown is still the one drawn.
+        self.focus(self.window)
+        self.expect_board(GLIDER)
+
+    def window_hints(self):
+        """The main window's frame hints: whether the window manager may
+        maximise it, whether it shows maximised, and its size."""
+        motif = run("xprop", "-id", self.window, "_MOTIF_WM_HINTS").split("=")[-1].split(",")
+        state = run("xprop", "-id", self.window, "_NET_WM_STATE")
+        functions, decorations = int(motif[1], 16), int(motif[2], 16)
+        return {"maximise": bool(functions & 0x10) and bool(decorations & 0x40),
+                "maximised": "_NET_WM_STATE_MAXIMIZED_VERT" in state, "size": self.size(self.window)}
+
+    def client_position(self):
+        """The top left corner of the main window's client area on screen
+        (xdotool's position of a framed window is not that)."""
+        info = dict(line.strip().split(":", 1) for line in run("xwininfo", "-id", self.window).splitlines()
+                    if line.strip().startswith("Absolute upper-left"))
+        return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+
+    def set_board_size(self, width, height, top=None):
+        before = self.program_windows()
+        # From the bottom of Game: Wrap around the edges, Board size...
+        self.choose_from_menu(2, ["Up", "Up", "Return"], top)
+        dialog = self.wait_for_new_window(before)
+        self.focus(dialog)
+        self.key("ctrl+a")
+        self.type(str(width))
+        self.key("Tab", "ctrl+a")
+        self.type(str(height))
+        self.key("Return")
+        self.wait_until_closed(dialog, "the dialog")
+        self.focus(self.window)
+
+    def test_maximise(self):
+        """At 200 x 200 the window has the maximise button and a double click
+        on its title (openbox's maximise) fills the screen; back at 60 x 60 it
+        is its fixed size again, without the button."""
+        self.start()
+        fixed = self.size(self.window)
+        self.assertFalse(self.window_hints()["maximise"])
+        self.set_board_size(200, 200)
+        wait_for("the maximise button", lambda: self.window_hints()["maximise"])
+        if self.window_manager:
+            # The title bar lies above the client area.
+            x, y = self.client_position()
+            run("xdotool", "mousemove", str(x + 150), str(y - 8), "click", "--repeat", "2", "--delay", "80", "1")
+            wait_for("the window maximised", lambda: self.window_hints()["maximised"])
+            width, height = self.size(self.window)
+            self.assertGreater(width, 1200)
+            self.assertGreater(height, 900)
+        self.set_board_size(60, 60, self.client_position())
+        wait_for("the fixed window", lambda: self.window_hints() == {"maximise": False, "maximised": False,
+                                                                     "size": fixed})
+
     def test_escape_quits(self):
         self.start()
         self.key("Escape")

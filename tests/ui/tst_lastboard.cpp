@@ -38,6 +38,29 @@ bool ReopenEnabled()
     return Window()->reopenLastBoardAction->isEnabled();
 }
 
+// File → "Earlier boards" as the File menu shows it: each item's text with
+// the time it was kept left out ("60 × 60"), "(greyed)" when the submenu is.
+QStringList EarlierBoards()
+{
+    Window()->refreshEarlierBoards();
+    QStringList shown;
+    if (!Window()->earlierBoardsMenu->menuAction()->isEnabled())
+        shown << "(greyed)";
+    static const QRegularExpression Kept("^kept \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d, ");
+    for (const QAction *item : Window()->earlierBoardsMenu->actions()) {
+        QString text = item->text();
+        shown << (text.contains(Kept) ? text.remove(Kept) : "unexpected: " + text);
+    }
+    return shown;
+}
+
+// The earlier board listed at `index`, reopened as the menu reopens it.
+void ReopenEarlier(int index)
+{
+    Window()->refreshEarlierBoards();
+    Window()->earlierBoardsMenu->actions().value(index)->trigger();
+}
+
 } // namespace
 
 class TestLastBoard : public QObject {
@@ -53,6 +76,11 @@ private slots:
     void damagedFileIsReported();
     void stateFolderFromEnvironment_data();
     void stateFolderFromEnvironment();
+    void untouchedStartKeepsTheBoard_data();
+    void untouchedStartKeepsTheBoard();
+    void openingAFileCounts_data();
+    void openingAFileCounts();
+    void fiveBoardsKept();
 };
 
 void TestLastBoard::quitKeepsBoardForReopen_data()
@@ -249,6 +277,120 @@ void TestLastBoard::stateFolderFromEnvironment()
     QVERIFY2(QFile::exists(root.filePath(expected)), qPrintable(expected));
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{expected.section('/', 0, 0)});
+}
+
+void TestLastBoard::untouchedStartKeepsTheBoard_data()
+{
+    QTest::addColumn<Quit>("way");
+    QTest::newRow("Esc") << Quit::EscKey;
+    QTest::newRow("menu") << Quit::QuitCommand;
+    QTest::newRow("close box") << Quit::CloseBox;
+}
+
+// A start that changes nothing, or changes the board and back, keeps no
+// board: the one drawn before is reopened, and none is listed as earlier.
+void TestLastBoard::untouchedStartKeepsTheBoard()
+{
+    QFETCH(Quit, way);
+    Program program;
+    QVERIFY(Program::ShowActive());
+    Model().toggleCell(3, 4);
+    Model().toggleCell(4, 4);
+    const Grid drawn = State().current;
+    QuitBy(way);
+
+    program.Restart();
+    QVERIFY(Program::ShowActive());
+    QuitBy(way);
+    program.Restart();
+    QVERIFY(Program::ShowActive());
+    Model().setTopology(Topology{100, 80, true});
+    Model().toggleCell(9, 9);
+    Trigger("undoAction");
+    Trigger("undoAction");
+    QuitBy(way);
+
+    program.Restart();
+    QCOMPARE(EarlierBoards(), QStringList{"(greyed)"});
+    Trigger("reopenLastBoardAction");
+    QVERIFY(program.messages.empty());
+    QCOMPARE(State().current, drawn);
+}
+
+// Opening a file is a change, even of a board like the one at start-up: the
+// file's empty board is kept, and the drawing before it becomes an earlier
+// board.
+void TestLastBoard::openingAFileCounts_data()
+{
+    QTest::addColumn<bool>("commandLine"); // the file named when starting, else opened later
+    QTest::newRow("opened") << false;
+    QTest::newRow("named on the command line") << true;
+}
+
+void TestLastBoard::openingAFileCounts()
+{
+    QFETCH(bool, commandLine);
+    Program program;
+    Model().toggleCell(3, 4);
+    const Grid drawn = State().current;
+    Trigger("quitAction");
+    const QString empty = StateFolder() + "/empty.rle";
+    QVERIFY(PutFile(empty, "x = 60, y = 60, rule = B3/S23\n!\n"));
+    if (commandLine) {
+        program.Restart({empty});
+    } else {
+        program.Restart();
+        Window()->openFile(empty);
+    }
+    QCOMPARE(Window()->windowTitle(), "Tessaly - [empty.rle]");
+    QCOMPARE(LiveCells(State().current), 0);
+    Trigger("quitAction");
+
+    program.Restart();
+    Trigger("reopenLastBoardAction");
+    QCOMPARE(LiveCells(State().current), 0);
+    QCOMPARE(EarlierBoards(), QStringList{"60 × 60"});
+    ReopenEarlier(0);
+    QVERIFY(program.messages.empty());
+    QCOMPARE(State().current, drawn);
+    QCOMPARE(Window()->windowTitle(), "Tessaly - [earlier board]");
+}
+
+// Six boards kept in turn: the newest is the last board, the four before it
+// are listed newest first with their sizes, the first is dropped; keeping a
+// board like the newest adds none.
+void TestLastBoard::fiveBoardsKept()
+{
+    Program program;
+    const QList<Topology> boards{{60, 60, false}, {70, 60, false}, {80, 60, true},
+                                 {90, 60, false}, {100, 60, true}, {110, 60, false}};
+    for (const Topology &board : boards) {
+        Model().setTopology(board);
+        Model().toggleCell(board.width - 1, 0);
+        Trigger("quitAction");
+        program.Restart();
+    }
+    QVERIFY(program.messages.empty());
+    const QStringList earlier{"100 × 60, wrapping", "90 × 60", "80 × 60, wrapping", "70 × 60"};
+    QCOMPARE(EarlierBoards(), earlier);
+    QCOMPARE(QDir(StateFolder() + "/Tessaly").entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"earlier-board-1.rle", "earlier-board-2.rle", "earlier-board-3.rle",
+                          "earlier-board-4.rle", "last-board.rle"}));
+
+    // The newest reopened and kept again: nothing moves.
+    Trigger("reopenLastBoardAction");
+    QCOMPARE(Model().topology(), boards[5]);
+    Trigger("quitAction");
+    program.Restart();
+    QCOMPARE(EarlierBoards(), earlier);
+
+    for (int index = 0; index < 4; ++index) {
+        ReopenEarlier(index);
+        QCOMPARE(Model().topology(), boards[4 - index]);
+        QCOMPARE(LiveCells(State().current), 1);
+        QVERIFY(State().current[State().current.Index(boards[4 - index].width - 1, 0)] != 0);
+    }
+    QVERIFY(program.messages.empty());
 }
 
 QTEST_MAIN(TestLastBoard)

@@ -194,8 +194,8 @@ void TestMainWindow::menuLayout()
         }
     }
     QCOMPARE(shown, (QStringList{"File:", "New game +pic", "Load game from file +pic", "Recent files",
-                                 "Reopen last board", "Examples", "Save game to file +pic", "-",
-                                 "Save game as bmp +pic", "-", "Quit",
+                                 "Reopen last board", "Earlier boards", "Examples", "Save game to file +pic", "-",
+                                 "Save game as bmp +pic", "Export animation...", "-", "Quit",
                                  "Edit:", "Undo", "Redo", "-", "Cut", "Copy", "Copy pattern code", "Paste", "Paste as new pattern",
                                  "Paste location", "Paste mode", "-", "Select all", "Remove selection",
                                  "Shrink selection", "-", "Clear", "Clear outside", "Random fill",

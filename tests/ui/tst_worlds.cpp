@@ -56,6 +56,7 @@ private slots:
     void strokeAtHighZoom();
     void statusBarAtOtherSizes();
     void windowResizesOffTheStartUpSize();
+    void windowMaximisesOffTheStartUpSize();
     void exportAtTheBoardsSize();
 };
 
@@ -292,6 +293,26 @@ void TestWorlds::windowResizesOffTheStartUpSize()
     Trigger("undoAction");
     QTRY_COMPARE(Window()->size(), startUp);
     QCOMPARE(Window()->board->size(), QSize(600, 600));
+}
+
+// Off 60 x 60 the window has the maximise button and may be maximised;
+// back at 60 x 60 it is shown normal, at its stated size, without the button.
+void TestWorlds::windowMaximisesOffTheStartUpSize()
+{
+    Program program;
+    QVERIFY(Program::ShowActive());
+    const QSize startUp = Window()->size();
+    QVERIFY(!Window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    ChooseSize(200, 200, false, true);
+    QVERIFY(Window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(Window()->isVisible());
+    Window()->showMaximized();
+    QTRY_VERIFY(Window()->isMaximized());
+    ChooseSize(60, 60, false, true);
+    QVERIFY(!Window()->isMaximized());
+    QVERIFY(!Window()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QTRY_COMPARE(Window()->size(), startUp);
+    QVERIFY(Window()->isVisible());
 }
 
 // Other sizes are exported whole at the scale they fit the area at; the
