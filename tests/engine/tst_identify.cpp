@@ -234,6 +234,8 @@ void TestIdentify::classFound_data()
     QTest::newRow("lightweight across a torus's edge") << Lwss << 20 << true << 18 << 5 << 4 << 4 << -2 << 0;
     QTest::newRow("pulsar across a torus's edges") << Pulsar << 30 << true << 24 << 25 << 3 << 3 << 0 << 0;
     QTest::newRow("on a wide board") << Glider << 150 << false << 100 << 20 << 4 << 4 << 1 << 1;
+    QTest::newRow("lightweight, left into the first word of its rows") << Lwss << 150 << false << 65 << 20 << 4 << 4
+                                                                       << -2 << 0;
     // Boards large enough to be stepped by several threads.
     QTest::newRow("glider round a large torus") << Flipped(Glider) << 256 << true << 254 << 1 << 4 << 4 << 1 << -1;
     QTest::newRow("lightweight on a large board") << Mirrored(Lwss) << 300 << false << 20 << 200 << 4 << 4 << 2 << 0;
