@@ -116,25 +116,40 @@ std::string Quoted(const std::string &text)
     return "'" + text + "'";
 }
 
-void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
+// A folder of its own holding the soup as soup.rle; empty, the benchmark
+// told why, when there is none.
+std::string SoupFolder(benchmark::State &state, const Case &soup)
 {
     std::error_code error;
     std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
     if (error || !::mkdtemp(folder.data())) {
         state.SkipWithError("no temporary folder");
-        return;
+        return {};
     }
+    std::ofstream(folder + "/soup.rle") << SoupRle(soup);
+    return folder;
+}
+
+// The command that runs Tessaly without windows on `pattern` with
+// `options` (each followed by a blank) for a number of generations.
+using Command = std::function<std::string(int)>;
+Command TessalyRun(const std::string &pattern, const std::string &options)
+{
+    return [pattern, options](int generations) {
+        return Quoted(TESSALY_PROGRAM) + " --headless " + options + "--generations " + std::to_string(generations) + " "
+            + Quoted(pattern) + " >/dev/null";
+    };
+}
+
+void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
+{
+    const std::string folder = SoupFolder(state, soup);
+    if (folder.empty())
+        return;
     const std::string pattern = folder + "/soup.rle";
-    std::ofstream(pattern) << SoupRle(soup);
 
     // Tessaly with `threads` (every core for "") and bgolly, for `generations`.
-    using Command = std::function<std::string(int)>;
-    const auto tessaly = [&](const std::string &threads) {
-        return [&, threads](int generations) {
-            return Quoted(TESSALY_PROGRAM) + " --headless " + threads + "--generations " + std::to_string(generations)
-                + " " + Quoted(pattern) + " >/dev/null";
-        };
-    };
+    const auto tessaly = [&](const std::string &threads) { return TessalyRun(pattern, threads); };
     const Command bgolly = [&](int generations) {
         return "bgolly -q -q -a QuickLife -m " + std::to_string(generations) + " " + Quoted(pattern)
             + " >/dev/null 2>&1";
@@ -192,6 +207,7 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
         state.counters["generations"] = soup.generations;
         state.counters["side"] = soup.side;
     }
+    std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
 
@@ -199,22 +215,11 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
 // on to the end either way: the same run with and without it, taking turns.
 void BM_IdentifyCost(benchmark::State &state, const Case &soup)
 {
-    std::error_code error;
-    std::string folder = (std::filesystem::temp_directory_path(error) / "tessaly-bench-XXXXXX").string();
-    if (error || !::mkdtemp(folder.data())) {
-        state.SkipWithError("no temporary folder");
+    const std::string folder = SoupFolder(state, soup);
+    if (folder.empty())
         return;
-    }
     const std::string pattern = folder + "/soup.rle";
-    std::ofstream(pattern) << SoupRle(soup);
-    using Command = std::function<std::string(int)>;
-    const auto tessaly = [&](const std::string &options) -> Command {
-        return [&, options](int generations) {
-            return Quoted(TESSALY_PROGRAM) + " --headless " + options + "--generations " + std::to_string(generations)
-                + " " + Quoted(pattern) + " >/dev/null";
-        };
-    };
-    const std::vector<Command> commands = {tessaly(""), tessaly("--identify ")};
+    const std::vector<Command> commands = {TessalyRun(pattern, ""), TessalyRun(pattern, "--identify ")};
     for (auto _ : state) {
         const std::vector<double> times = PerGeneration(commands, soup.generations);
         if (times.empty()) {
@@ -226,6 +231,7 @@ void BM_IdentifyCost(benchmark::State &state, const Case &soup)
         state.counters["identify_per_s"] = 1 / times[1];
         state.counters["slower_percent"] = (times[1] / times[0] - 1) * 100;
     }
+    std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
 
