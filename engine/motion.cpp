@@ -209,6 +209,21 @@ bool MotionSearch::Whole(const BitBoard &board) const
                 return false;
         return true;
     }
+    // A row whose first word holds a live cell is not empty: those words
+    // alone are read first, all of them, which lets the loads overlap.
+    const std::uint64_t *words = board.Row(0);
+    const std::size_t stride = std::size_t(board.Stride());
+    bool candidate = false;
+    if (stride == 1) {
+        // Rows of one word each, one after another: a loop of vectors.
+        for (std::size_t y = 0; y < std::size_t(height_); ++y)
+            candidate |= words[y] == 0;
+    } else {
+        for (std::size_t y = 0; y < std::size_t(height_); ++y)
+            candidate |= words[y * stride] == 0;
+    }
+    if (!candidate)
+        return false;
     for (int y = 0; y < height_; ++y) {
         const std::uint64_t *row = board.Row(y);
         std::uint64_t any = 0;
@@ -224,8 +239,12 @@ Motion MotionSearch::Record(const BitBoard &board)
 {
     if (end_ - first_ == limit_)
         ++first_;
+    // A board left out is in no chain; what it found (nothing) and that its
+    // frame is not kept is all that is read of it.
     Entry &entry = entries_[Slot(end_)];
-    entry = Entry{};
+    entry.motion = Motion{};
+    entry.frame = Frame{};
+    entry.at = None;
 
     Frame frame;
     if (last_.width != 0) {
