@@ -29,15 +29,13 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         {40, "Cells dead", &deadValue},       {64, "Total birdths", &birthsValue},
         {80, "Total deaths", &deathsValue},     {96, "Population factor", &factorValue},
         {120, "Steps counter", &stepsValue},   {144, "Last cycle changes", &changesValue},
-        {168, "Period:", &periodValue},       {192, nullptr, nullptr},
+        {168, "Period:", &periodValue},       {192, "Pattern:", &patternValue},
         {216, "Rule:", &ruleValue},
     };
     for (const auto &row : rows) {
-        auto *caption = new QLabel(QString::fromLatin1(row.caption ? row.caption : "Pattern:"), this);
+        auto *caption = new QLabel(QString::fromLatin1(row.caption), this);
         caption->move(8, row.top);
         caption->adjustSize();
-        if (!row.value)
-            continue;
         QLabel *value = new QLabel(QStringLiteral("0"), this);
         value->setFont(bold);
         value->setMinimumWidth(95);
@@ -45,20 +43,8 @@ StatisticsWindow::StatisticsWindow(const Simulation &simulation, QWidget *parent
         value->adjustSize();
         *row.value = value;
     }
-    // What the pattern is, and its code: a field without a frame, so that
-    // it reads as the other values but its text can be selected and copied,
-    // and scrolls rather than cut off a long code.
-    patternValue = new QLineEdit(QStringLiteral("-"), this);
-    patternValue->setObjectName(QStringLiteral("patternValue"));
-    patternValue->setFont(bold);
-    patternValue->setReadOnly(true);
-    patternValue->setFrame(false);
-    patternValue->setFocusPolicy(Qt::ClickFocus);
-    patternValue->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    // The field's own margin before its text puts the text in line with
-    // the values above it.
-    const int margin = (patternValue->sizeHint().height() - QFontMetrics(bold).height()) / 2;
-    patternValue->move(136 - 2, 192 - margin);
+    patternValue->setText(QStringLiteral("-"));
+    patternValue->adjustSize();
     connect(&simulation_, &Simulation::statisticsChanged, this, &StatisticsWindow::showStatistics);
     connect(&simulation_, &Simulation::ruleChanged, this, &StatisticsWindow::showRule);
     showStatistics();
@@ -72,14 +58,48 @@ void StatisticsWindow::showRule()
     fitValues();
 }
 
+QLineEdit *StatisticsWindow::makePatternField()
+{
+    // A field without a frame, so that it reads as the other values but its
+    // text can be selected and copied, and scrolls rather than cut off a
+    // long code. Made when a first code is shown: a window that never shows
+    // one takes no more memory for it.
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QStringLiteral("patternField"));
+    field->setFont(patternValue->font());
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setFocusPolicy(Qt::ClickFocus);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // The field's own margin before its text puts the text in line with
+    // the values above it.
+    const int margin = (field->sizeHint().height() - QFontMetrics(field->font()).height()) / 2;
+    field->move(patternValue->x() - 2, patternValue->y() - margin);
+    return field;
+}
+
+QString StatisticsWindow::patternText() const
+{
+    return patternShown() == patternField ? patternField->text() : patternValue->text();
+}
+
+QWidget *StatisticsWindow::patternShown() const
+{
+    if (patternField && !patternField->isHidden())
+        return patternField;
+    return patternValue;
+}
+
 void StatisticsWindow::fitValues()
 {
-    // A long code scrolls in its field past about sixty characters.
-    const QFontMetrics metrics(patternValue->font());
-    patternValue->resize(
-        std::min(metrics.horizontalAdvance(patternValue->text()), metrics.averageCharWidth() * 60) + 8,
-        patternValue->sizeHint().height());
-    const int right = std::max(patternValue->geometry().right(), ruleValue->geometry().right());
+    if (patternField) {
+        // A long code scrolls in its field past about sixty characters.
+        const QFontMetrics metrics(patternField->font());
+        patternField->resize(
+            std::min(metrics.horizontalAdvance(patternField->text()), metrics.averageCharWidth() * 60) + 8,
+            patternField->sizeHint().height());
+    }
+    const int right = std::max(patternShown()->geometry().right(), ruleValue->geometry().right());
     const int fit = std::max(239, right + 9);
     if (fit != width())
         resize(fit, height());
@@ -116,11 +136,22 @@ void StatisticsWindow::showStatistics()
     const QString code = isVisible() ? simulation_.patternCode() : QString();
     if (!code.isEmpty())
         pattern += QStringLiteral(", ") + code;
-    if (pattern == patternValue->text())
+    if (pattern == patternText())
         return;
-    patternValue->setText(pattern);
-    patternValue->setCursorPosition(0);
-    patternValue->setToolTip(code);
+    if (code.isEmpty()) {
+        SetValue(patternValue, pattern);
+        patternValue->show();
+        if (patternField)
+            patternField->hide();
+    } else {
+        if (!patternField)
+            patternField = makePatternField();
+        patternField->setText(pattern);
+        patternField->setCursorPosition(0);
+        patternField->setToolTip(code);
+        patternField->show();
+        patternValue->hide();
+    }
     fitValues();
 }
 

@@ -25,10 +25,15 @@ public:
     QLabel *stepsValue;
     QLabel *changesValue;
     QLabel *periodValue; // "-" while no repeat is known
-    // "still life, xs4_33", "oscillator, period 15, xp15_4r4z4r4",
-    // "spaceship, period 4, c/4 diagonal, xq4_153": the class, then the
-    // apgcode (while the window shows); "-" while unknown. Selectable.
-    QLineEdit *patternValue;
+    // "still life", "oscillator, period 15", "spaceship, period 4, c/4
+    // diagonal"; "-" while unknown.
+    QLabel *patternValue;
+    // In its place while the window shows a code: the class and the
+    // apgcode ("spaceship, period 4, c/4 diagonal, xq4_153"), selectable.
+    QLineEdit *patternField = nullptr;
+    // The row's text as shown, and the widget that shows it.
+    QString patternText() const;
+    QWidget *patternShown() const;
     QLabel *ruleValue;   // the rule in force: "B36/S23", "B3/S23V" with four neighbours
 
 protected:
@@ -39,6 +44,7 @@ private:
     void showRule();
     // Wide enough for every value.
     void fitValues();
+    QLineEdit *makePatternField();
 
     const Simulation &simulation_;
 };

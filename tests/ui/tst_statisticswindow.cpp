@@ -69,8 +69,7 @@ void TestStatisticsWindow::window()
     QCOMPARE(captions, (QStringList{"Cells total", "Cells alive", "Cells dead", "Total birdths", "Total deaths",
                                     "Population factor", "Steps counter", "Last cycle changes", "Period:",
                                     "Pattern:", "Rule:"}));
-    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
-    QVERIFY(StatsWindow()->patternValue->isReadOnly());
+    QCOMPARE(StatsWindow()->patternText(), QString("-"));
     QCOMPARE(StatsWindow()->factorValue->pos(), QPoint(136, 96));
     QVERIFY(StatsWindow()->factorValue->font().bold());
 }
@@ -216,7 +215,7 @@ void TestStatisticsWindow::patternNamed()
         for (int x = 0; x < lines[y].size(); ++x)
             if (lines[y][x] != '.')
                 Model().toggleCell((at.x() + x) % std::abs(side), (at.y() + y) % std::abs(side));
-    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
+    QCOMPARE(StatsWindow()->patternText(), QString("-"));
     QVERIFY(!Window()->findChild<QAction *>("copyCodeAction")->isEnabled());
     for (int i = 0; i < steps; ++i)
         Model().step();
@@ -225,10 +224,15 @@ void TestStatisticsWindow::patternNamed()
     Model().stepBack();
 
     const QString shown = code.isEmpty() ? kind : kind + ", " + code;
-    QCOMPARE(StatsWindow()->patternValue->text(), shown);
-    QVERIFY(StatsWindow()->patternValue->geometry().right() < StatsWindow()->width());
-    QCOMPARE(StatsWindow()->patternValue->width(),
-             StatsWindow()->patternValue->fontMetrics().horizontalAdvance(shown) + 8);
+    QCOMPARE(StatsWindow()->patternText(), shown);
+    QVERIFY(StatsWindow()->patternShown()->geometry().right() < StatsWindow()->width());
+    if (!code.isEmpty()) {
+        // A field to select the text in, as wide as the text.
+        QLineEdit *field = StatsWindow()->patternField;
+        QCOMPARE(StatsWindow()->patternShown(), field);
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(field->width(), field->fontMetrics().horizontalAdvance(shown) + 8);
+    }
     QAction *copyCode = Window()->findChild<QAction *>("copyCodeAction");
     QCOMPARE(copyCode->isEnabled(), !code.isEmpty());
     if (!code.isEmpty()) {
@@ -238,7 +242,7 @@ void TestStatisticsWindow::patternNamed()
     }
     // An edit: the generations that showed it are forgotten.
     Model().toggleCell(5, 5);
-    QCOMPARE(StatsWindow()->patternValue->text(), QString("-"));
+    QCOMPARE(StatsWindow()->patternText(), QString("-"));
     QVERIFY(!copyCode->isEnabled());
     QCOMPARE(StatsWindow()->width(), 239);
 }
