@@ -397,7 +397,7 @@ Outcome Run(BitBoard &board, const Rule &rule, bool wrap, const Options &options
     RepeatSearch repeats(stepper, board.Width(), board.Height());
     std::optional<MotionSearch> motions;
     if (options.identify)
-        motions.emplace(board.Width(), board.Height(), wrap, rule.birth[0] == 0 && rule.birthShapes[0] == 0);
+        motions.emplace(board.Width(), board.Height(), wrap, BornNearLive(rule));
 
     Outcome outcome;
     outcome.alive = AliveCells(board);

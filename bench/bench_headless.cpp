@@ -16,6 +16,7 @@
 #include "patterns/fileerror.h"
 #include "patterns/formats.h"
 #include "patterns/rule.h"
+#include "tests/support/bgollycells.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,27 +57,6 @@ std::string SoupRle(const Case &soup)
         text.insert(text.find(rule) + rule.size(), ":P60,60");
     }
     return text;
-}
-
-// The live cells, from the corner of the box that holds them: bgolly
-// writes that box, which its reader here centres on the board.
-std::vector<std::pair<int, int>> LiveCellsFromCorner(const Grid &grid)
-{
-    std::vector<std::pair<int, int>> cells;
-    int left = grid.Width(), top = grid.Height();
-    for (int x = 0; x < grid.Width(); ++x)
-        for (int y = 0; y < grid.Height(); ++y)
-            if (grid[grid.Index(x, y)] != 0) {
-                cells.emplace_back(x, y);
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-    for (auto &[x, y] : cells) {
-        x -= left;
-        y -= top;
-    }
-    std::sort(cells.begin(), cells.end());
-    return cells;
 }
 
 // The time on the clock of one run of a shell command, or a negative number
@@ -171,19 +151,16 @@ void BM_HeadlessAgainstBgolly(benchmark::State &state, const Case &soup)
             break;
         }
         BitBoard bits = ToBits(HalfFullBoard(soup.side, soup.side));
-        const auto stepperFor = [&]() -> BitStepper {
-            if (HasShapes(soup.rule))
-                return BitStepper(TableOfRule(soup.rule), false, 1);
-            return BitStepper(soup.rule.birth, soup.rule.survive, soup.rule.neighbourhood, false, 1);
-        };
-        const BitStepper stepper = stepperFor();
+        const BitStepper stepper = StepperOf(soup.rule, false, 1);
         for (int i = 0; i < soup.generations; ++i)
             stepper.Step(bits);
-        const auto expected = LiveCellsFromCorner(FromBits(bits));
+        // bgolly writes the box of the live cells, which the reader here
+        // centres on the board: compared from the box's corner.
+        const Cells expected = LiveCells(bits);
         try {
-            if (LiveCellsFromCorner(ReadPatternAny(oursOnOne).grid) != expected
-                || LiveCellsFromCorner(ReadPatternAny(ours).grid) != expected
-                || LiveCellsFromCorner(ReadPatternAny(theirs).grid) != expected) {
+            if (LiveCells(ToBits(ReadPatternAny(oursOnOne).grid)) != expected
+                || LiveCells(ToBits(ReadPatternAny(ours).grid)) != expected
+                || LiveCells(ToBits(ReadPatternAny(theirs).grid)) != expected) {
                 state.SkipWithError("the last boards differ");
                 break;
             }

@@ -120,7 +120,7 @@ StepOutcome Simulation::stepSilently()
     const int height = state_.current.Height();
     if (!history_ || !history_->Holds(width, height))
         history_ = std::make_unique<GenerationHistory>(width, height);
-    const bool bornNearLive = state_.birth[0] == 0 && state_.birthShapes[0] == 0;
+    const bool bornNearLive = BornNearLive(RuleOf(state_));
     if (!motions_ || !motions_->Holds(width, height, state_.wrap, bornNearLive)) {
         motions_ = std::make_unique<MotionSearch>(width, height, state_.wrap, bornNearLive);
         history_->Clear();
@@ -189,10 +189,7 @@ const BitStepper &Simulation::stepper()
 {
     const Rule rule = RuleOf(state_);
     if (!stepper_ || rule != stepperRule_ || state_.wrap != stepperWraps_) {
-        if (HasShapes(rule))
-            stepper_.emplace(TableOfRule(rule), state_.wrap);
-        else
-            stepper_.emplace(rule.birth, rule.survive, rule.neighbourhood, state_.wrap);
+        stepper_.emplace(StepperOf(rule, state_.wrap));
         stepperRule_ = rule;
         stepperWraps_ = state_.wrap;
     }

@@ -193,6 +193,11 @@ BitStepper StepperOf(const Rule &rule, bool wrap, int threads)
     return BitStepper(rule.birth, rule.survive, rule.neighbourhood, wrap, threads);
 }
 
+bool BornNearLive(const Rule &rule)
+{
+    return rule.birth[0] == 0 && rule.birthShapes[0] == 0;
+}
+
 std::bitset<512> TableOfRule(const Rule &rule)
 {
     ShapeSet birth{};

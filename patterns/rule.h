@@ -71,6 +71,10 @@ std::bitset<512> TableOfRule(const Rule &rule);
 // arrangements, the counts for any other.
 BitStepper StepperOf(const Rule &rule, bool wrap, int threads = 0);
 
+// The rule gives no birth to a cell without a live neighbour, so that a
+// generation's cells lie within one cell of those of the one before.
+bool BornNearLive(const Rule &rule);
+
 // ParseBoardRule's rule alone, for callers that keep the board they have.
 Rule ParseRule(std::string_view text);
 
